@@ -50,6 +50,16 @@ gint SelectOnlySoundElements(GstElement*, GstPad*, GstCaps*, GstElementFactory* 
   return kAutoplugTry;
 }
 
+// The demuxer must not run far ahead of the encoder. Every stream but the sound is thrown away at
+// once, so decodebin keeps growing the sound's queue towards its 8 MB default (as 20000 small
+// buffers) on every long extraction. The 2 MB it used to preroll with are enough for badly
+// interleaved files and keep memory use nearly independent of the range's length.
+void LimitQueueAhead(GstBin*, GstBin*, GstElement* element, gpointer) {
+  GstElementFactory* factory = gst_element_get_factory(element);
+  if (!factory || std::strcmp(GST_OBJECT_NAME(factory), "decodebin") != 0) return;
+  g_object_set(element, "max-size-bytes", guint{2 * 1024 * 1024}, nullptr);
+}
+
 }  // namespace
 
 SourceFilter::~SourceFilter() {
@@ -72,6 +82,7 @@ HRESULT SourceFilter::Prepare() {
   gst_caps_unref(rawAudio);
   g_signal_connect(element, "autoplug-continue", G_CALLBACK(&ContinueOnlyForSound), nullptr);
   g_signal_connect(element, "autoplug-select", G_CALLBACK(&SelectOnlySoundElements), nullptr);
+  g_signal_connect(element, "deep-element-added", G_CALLBACK(&LimitQueueAhead), nullptr);
   m_element = GST_ELEMENT(gst_object_ref_sink(element));
   return S_OK;
 }
