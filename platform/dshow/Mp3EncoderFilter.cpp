@@ -81,9 +81,12 @@ HRESULT Mp3EncoderFilter::Prepare() {
 GstElement* Mp3EncoderFilter::BuildBin() const {
   GstElement* convert = gst_element_factory_make("audioconvert", nullptr);
   GstElement* resample = gst_element_factory_make("audioresample", nullptr);
+  // LAME takes most of an extraction's time: it gets a streaming thread of its own, so demuxing and
+  // decoding run beside it on another core.
+  GstElement* handover = gst_element_factory_make("queue", nullptr);
   GstElement* encoder = gst_element_factory_make("lamemp3enc", nullptr);
-  if (!convert || !resample || !encoder) {
-    for (GstElement* element : {convert, resample, encoder}) {
+  if (!convert || !resample || !handover || !encoder) {
+    for (GstElement* element : {convert, resample, handover, encoder}) {
       if (element) gst_object_unref(gst_object_ref_sink(element));
     }
     return nullptr;
@@ -97,8 +100,8 @@ GstElement* Mp3EncoderFilter::BuildBin() const {
                m_variable == 0 ? TRUE : FALSE, "encoding-engine-quality", static_cast<gint>(m_quality), nullptr);
 
   GstElement* bin = gst_bin_new("Lame");
-  gst_bin_add_many(GST_BIN(bin), convert, resample, rawFormat, encoder, mp3Format, nullptr);
-  if (!gst_element_link_many(convert, resample, rawFormat, encoder, mp3Format, nullptr)) {
+  gst_bin_add_many(GST_BIN(bin), convert, resample, rawFormat, handover, encoder, mp3Format, nullptr);
+  if (!gst_element_link_many(convert, resample, rawFormat, handover, encoder, mp3Format, nullptr)) {
     gst_object_unref(gst_object_ref_sink(bin));
     return nullptr;
   }
