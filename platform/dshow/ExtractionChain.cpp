@@ -1,11 +1,28 @@
 #include "platform/dshow/ExtractionChain.h"
 
+#include <cstring>
+
 namespace dshow {
 
 namespace {
 
 // Generous: preroll only needs the first encoded frame, but a slow disk must not fail a build.
 constexpr std::chrono::seconds kPrerollTimeout{30};
+
+bool IsDemuxer(GstElement* element) {
+  GstElementFactory* factory = gst_element_get_factory(element);
+  const char* klass = factory ? gst_element_factory_get_metadata(factory, GST_ELEMENT_METADATA_KLASS) : nullptr;
+  return klass && std::strstr(klass, "Demux");
+}
+
+bool HasMediaType(GstPad* pad, const char* prefix) {
+  GstCaps* caps = gst_pad_get_current_caps(pad);
+  if (!caps) caps = gst_pad_query_caps(pad, nullptr);
+  bool matches = caps && !gst_caps_is_empty(caps) && !gst_caps_is_any(caps) &&
+                 g_str_has_prefix(gst_structure_get_name(gst_caps_get_structure(caps, 0)), prefix);
+  if (caps) gst_caps_unref(caps);
+  return matches;
+}
 
 }  // namespace
 
@@ -24,19 +41,13 @@ HRESULT ExtractionChain::Connect(GstElement* source, GstElement* encoder, GstEle
   g_signal_connect(source, "pad-added", G_CALLBACK(&ExtractionChain::OnPadAdded), this);
   g_signal_connect(source, "pad-removed", G_CALLBACK(&ExtractionChain::OnPadRemoved), this);
   g_signal_connect(source, "no-more-pads", G_CALLBACK(&ExtractionChain::OnNoMorePads), this);
+  g_signal_connect(source, "deep-element-added", G_CALLBACK(&ExtractionChain::OnElementAdded), this);
   m_positioner.Watch(pipeline);
   m_pipeline.Adopt(pipeline);
   return m_pipeline.Preroll(kPrerollTimeout);
 }
 
-bool ExtractionChain::IsDecodedSound(GstPad* pad) {
-  GstCaps* caps = gst_pad_get_current_caps(pad);
-  if (!caps) caps = gst_pad_query_caps(pad, nullptr);
-  bool sound = caps && !gst_caps_is_empty(caps) &&
-               g_str_has_prefix(gst_structure_get_name(gst_caps_get_structure(caps, 0)), "audio/x-raw");
-  if (caps) gst_caps_unref(caps);
-  return sound;
-}
+bool ExtractionChain::IsDecodedSound(GstPad* pad) { return HasMediaType(pad, "audio/x-raw"); }
 
 void ExtractionChain::DropEverything(GstPad* pad) {
   // Pictures, subtitles and further sound tracks are dropped undecoded, before the pad would find
@@ -55,15 +66,32 @@ void ExtractionChain::OnPadAdded(GstElement*, GstPad* pad, gpointer data) {
   self->m_clipper.Attach(pad);
   if (gst_pad_link(pad, self->m_encoderInput) == GST_PAD_LINK_OK) {
     self->m_linked = pad;
+    self->m_dropper.SetOpen(true);
   } else {
     self->m_pipeline.Fail(VFW_E_CANNOT_RENDER);
+  }
+}
+
+void ExtractionChain::OnElementAdded(GstBin*, GstBin*, GstElement* element, gpointer data) {
+  if (IsDemuxer(element)) g_signal_connect(element, "pad-added", G_CALLBACK(&ExtractionChain::OnDemuxerPad), data);
+}
+
+void ExtractionChain::OnDemuxerPad(GstElement*, GstPad* pad, gpointer data) {
+  auto* self = static_cast<ExtractionChain*>(data);
+  if (HasMediaType(pad, "audio/")) {
+    self->m_dropper.Attach(pad);
+  } else if (HasMediaType(pad, "video/")) {
+    // Pictures are thrown away undecoded anyway; dropping them here spares decodebin's queue.
+    DropEverything(pad);
   }
 }
 
 void ExtractionChain::OnPadRemoved(GstElement*, GstPad* pad, gpointer data) {
   auto* self = static_cast<ExtractionChain*>(data);
   std::lock_guard lock(self->m_mutex);
-  if (self->m_linked == pad) self->m_linked = nullptr;
+  if (self->m_linked != pad) return;
+  self->m_linked = nullptr;
+  self->m_dropper.SetOpen(false);
 }
 
 void ExtractionChain::OnNoMorePads(GstElement*, gpointer data) {

@@ -6,6 +6,7 @@
 
 #include <mutex>
 
+#include "platform/dshow/PacketDropper.h"
 #include "platform/dshow/PipelineController.h"
 #include "platform/dshow/Positioner.h"
 #include "platform/dshow/RangeClipper.h"
@@ -15,7 +16,7 @@ namespace dshow {
 class ExtractionChain {
  public:
   ExtractionChain(PipelineController& pipeline, RangeClipper& clipper, Positioner& positioner)
-      : m_pipeline(pipeline), m_clipper(clipper), m_positioner(positioner) {}
+      : m_pipeline(pipeline), m_clipper(clipper), m_positioner(positioner), m_dropper(clipper) {}
   ~ExtractionChain();
   ExtractionChain(const ExtractionChain&) = delete;
   ExtractionChain& operator=(const ExtractionChain&) = delete;
@@ -27,12 +28,15 @@ class ExtractionChain {
   static void OnPadAdded(GstElement* source, GstPad* pad, gpointer self);
   static void OnPadRemoved(GstElement* source, GstPad* pad, gpointer self);
   static void OnNoMorePads(GstElement* source, gpointer self);
+  static void OnElementAdded(GstBin* bin, GstBin* sub, GstElement* element, gpointer self);
+  static void OnDemuxerPad(GstElement* demuxer, GstPad* pad, gpointer self);
   static bool IsDecodedSound(GstPad* pad);
   static void DropEverything(GstPad* pad);
 
   PipelineController& m_pipeline;
   RangeClipper& m_clipper;
   Positioner& m_positioner;
+  PacketDropper m_dropper;
   std::mutex m_mutex;
   GstPad* m_encoderInput = nullptr;
   // The source pad linked to the encoder; a restart (READY, then PAUSED) replaces it.

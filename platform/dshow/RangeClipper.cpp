@@ -20,6 +20,13 @@ void RangeClipper::SetRange(gint64 start, gint64 stop) {
   m_ended = false;
 }
 
+bool RangeClipper::Range(gint64* start, gint64* stop) {
+  std::lock_guard lock(m_mutex);
+  *start = m_start;
+  *stop = m_stop;
+  return m_hasRange;
+}
+
 gint64 RangeClipper::FirstStreamTime() {
   std::lock_guard lock(m_mutex);
   return m_firstStreamTime;

@@ -19,6 +19,8 @@ class RangeClipper {
   void Attach(GstPad* pad);
   // Stream times in ns; stop -1 means to the end.
   void SetRange(gint64 start, gint64 stop);
+  // The range set last; false before any.
+  bool Range(gint64* start, gint64* stop);
   // Stream time of the first decoded sound, -1 before any has passed.
   gint64 FirstStreamTime();
 

@@ -1,0 +1,56 @@
+#include "platform/dshow/PacketDropper.h"
+
+namespace dshow {
+
+void PacketDropper::Attach(GstPad* pad) {
+  std::lock_guard lock(m_mutex);
+  m_pads.push_back(std::make_unique<PadState>(PadState{this}));
+  gst_pad_add_probe(pad,
+                    static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM |
+                                                 GST_PAD_PROBE_TYPE_EVENT_FLUSH),
+                    &PacketDropper::OnProbe, m_pads.back().get(), nullptr);
+}
+
+GstPadProbeReturn PacketDropper::OnProbe(GstPad*, GstPadProbeInfo* info, gpointer data) {
+  auto* state = static_cast<PadState*>(data);
+  if (GST_PAD_PROBE_INFO_TYPE(info) & GST_PAD_PROBE_TYPE_BUFFER) return state->owner->OnBuffer(*state, info);
+  GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
+  if (GST_EVENT_TYPE(event) == GST_EVENT_SEGMENT) {
+    const GstSegment* segment = nullptr;
+    gst_event_parse_segment(event, &segment);
+    gst_segment_copy_into(segment, &state->segment);
+    state->hasSegment = segment->format == GST_FORMAT_TIME;
+  } else if (GST_EVENT_TYPE(event) == GST_EVENT_FLUSH_STOP) {
+    state->dropped = false;
+  }
+  return GST_PAD_PROBE_OK;
+}
+
+bool PacketDropper::IsOutsideRange(const PadState& state, GstClockTime timestamp) {
+  if (!m_open || !state.hasSegment || !GST_CLOCK_TIME_IS_VALID(timestamp)) return false;
+  gint64 start = 0;
+  gint64 stop = -1;
+  if (!m_clipper.Range(&start, &stop)) return false;
+  guint64 streamTime = gst_segment_to_stream_time(&state.segment, GST_FORMAT_TIME, timestamp);
+  if (!GST_CLOCK_TIME_IS_VALID(streamTime)) return false;
+  auto time = static_cast<gint64>(streamTime);
+  return time < start - kMargin || (stop >= 0 && time > stop + kMargin);
+}
+
+GstPadProbeReturn PacketDropper::OnBuffer(PadState& state, GstPadProbeInfo* info) {
+  GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
+  if (IsOutsideRange(state, GST_BUFFER_DTS_OR_PTS(buffer))) {
+    state.dropped = true;
+    return GST_PAD_PROBE_DROP;
+  }
+  if (state.dropped) {
+    // The decoder must resynchronise instead of joining this packet to the last one it saw.
+    state.dropped = false;
+    buffer = gst_buffer_make_writable(buffer);
+    GST_BUFFER_FLAG_SET(buffer, GST_BUFFER_FLAG_DISCONT);
+    GST_PAD_PROBE_INFO_DATA(info) = buffer;
+  }
+  return GST_PAD_PROBE_OK;
+}
+
+}  // namespace dshow
