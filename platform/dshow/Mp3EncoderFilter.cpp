@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace dshow {
 
@@ -15,6 +16,27 @@ GstElement* MakeCapsFilter(const std::string& caps) {
   g_object_set(filter, "caps", parsed, nullptr);
   gst_caps_unref(parsed);
   return filter;
+}
+
+// Decoders hand over a few milliseconds of sound per buffer. Gathering a quarter of a second before
+// the encoder's thread takes it spares a thread wake-up per packet. The element is an optimisation:
+// without it the chain works the same.
+GstElement* MakeBatcher() {
+  GstElement* batcher = gst_element_factory_make("audiobuffersplit", nullptr);
+  if (!batcher) return nullptr;
+  GValue duration = G_VALUE_INIT;
+  g_value_init(&duration, GST_TYPE_FRACTION);
+  gst_value_set_fraction(&duration, 1, 4);
+  g_object_set_property(G_OBJECT(batcher), "output-buffer-duration", &duration);
+  g_value_unset(&duration);
+  return batcher;
+}
+
+bool LinkInOrder(const std::vector<GstElement*>& chain) {
+  for (size_t i = 1; i < chain.size(); ++i) {
+    if (!gst_element_link(chain[i - 1], chain[i])) return false;
+  }
+  return true;
 }
 
 void AddGhostPad(GstElement* bin, GstElement* element, const char* padName) {
@@ -79,34 +101,39 @@ HRESULT Mp3EncoderFilter::Prepare() {
 }
 
 GstElement* Mp3EncoderFilter::BuildBin() const {
-  GstElement* convert = gst_element_factory_make("audioconvert", nullptr);
-  GstElement* resample = gst_element_factory_make("audioresample", nullptr);
-  // LAME takes most of an extraction's time: it gets a streaming thread of its own, so demuxing and
-  // decoding run beside it on another core.
-  GstElement* handover = gst_element_factory_make("queue", nullptr);
-  GstElement* encoder = gst_element_factory_make("lamemp3enc", nullptr);
-  if (!convert || !resample || !handover || !encoder) {
-    for (GstElement* element : {convert, resample, handover, encoder}) {
-      if (element) gst_object_unref(gst_object_ref_sink(element));
-    }
-    return nullptr;
-  }
   const int channels = m_channelMode == MP3_CHANNELS_MONO ? 1 : 2;
   const std::string rate = std::to_string(m_sampleRate);
-  GstElement* rawFormat = MakeCapsFilter("audio/x-raw,rate=" + rate + ",channels=" + std::to_string(channels));
-  // lamemp3enc may pick another output rate for low bit rates; the caps keep the one asked for.
-  GstElement* mp3Format = MakeCapsFilter("audio/mpeg,rate=" + rate);
-  g_object_set(encoder, "target", 1 /* bitrate */, "bitrate", static_cast<gint>(m_bitrate), "cbr",
-               m_variable == 0 ? TRUE : FALSE, "encoding-engine-quality", static_cast<gint>(m_quality), nullptr);
-
+  GstElement* convert = gst_element_factory_make("audioconvert", nullptr);
+  GstElement* encoder = gst_element_factory_make("lamemp3enc", nullptr);
+  GstElement* batcher = MakeBatcher();
+  std::vector<GstElement*> chain = {
+      convert,
+      gst_element_factory_make("audioresample", nullptr),
+      MakeCapsFilter("audio/x-raw,rate=" + rate + ",channels=" + std::to_string(channels)),
+      batcher,
+      // LAME takes most of an extraction's time: it gets a streaming thread of its own, so demuxing
+      // and decoding run beside it on another core.
+      gst_element_factory_make("queue", nullptr),
+      encoder,
+      // lamemp3enc may pick another output rate for low bit rates; the caps keep the one asked for.
+      MakeCapsFilter("audio/mpeg,rate=" + rate),
+  };
+  // Every element but the batcher is needed.
+  const bool complete = std::count(chain.begin(), chain.end(), nullptr) == (batcher ? 0 : 1);
+  std::erase(chain, nullptr);
   GstElement* bin = gst_bin_new("Lame");
-  gst_bin_add_many(GST_BIN(bin), convert, resample, rawFormat, handover, encoder, mp3Format, nullptr);
-  if (!gst_element_link_many(convert, resample, rawFormat, handover, encoder, mp3Format, nullptr)) {
+  for (GstElement* element : chain) gst_bin_add(GST_BIN(bin), element);
+  if (!complete || !LinkInOrder(chain)) {
     gst_object_unref(gst_object_ref_sink(bin));
     return nullptr;
   }
-  AddGhostPad(bin, convert, "sink");
-  AddGhostPad(bin, mp3Format, "src");
+  // MP3 quantises far more coarsely than 16 bits: dither on the way there would only be noise the
+  // encoder spends time and bits on.
+  g_object_set(convert, "dithering", 0 /* none */, nullptr);
+  g_object_set(encoder, "target", 1 /* bitrate */, "bitrate", static_cast<gint>(m_bitrate), "cbr",
+               m_variable == 0 ? TRUE : FALSE, "encoding-engine-quality", static_cast<gint>(m_quality), nullptr);
+  AddGhostPad(bin, chain.front(), "sink");
+  AddGhostPad(bin, chain.back(), "src");
   return bin;
 }
 

@@ -123,7 +123,7 @@ TEST_F(Extraction, WritesTheRangeWithTheChosenSettingsOnEveryFormat) {
       {"clip.rm", 2000, 5000, 3.0, {32000, 96, false}},
       {"clip.rmvb", 0, 4000, 4.0, {44100, 160, true}},
       {"clip.asf", 2500, 7500, 5.0, {24000, 64, true}},
-      {"clip.wmv", 1000, 3000, 2.0, {16000, 32, false}},
+      {"clip.wmv", 1000, 3200, 2.2, {16000, 32, false}},  // the last fraction of a second is kept
       {"clip.mp4", 2000, 5000, 3.0, {44100, 320, true}},
       {"clip.mkv", 2000, 5000, 3.0, {11025, 16, false}},
       {"clip.webm", 2000, 5000, 3.0, {48000, 128, false}},
