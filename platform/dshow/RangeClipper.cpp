@@ -48,7 +48,9 @@ GstPadProbeReturn RangeClipper::OnProbe(GstPad* pad, GstPadProbeInfo* info, gpoi
     gst_event_parse_segment(event, &segment);
     gst_segment_copy_into(segment, &self->m_segment);
     self->m_hasSegment = segment->format == GST_FORMAT_TIME;
-  } else if (GST_EVENT_TYPE(event) == GST_EVENT_FLUSH_STOP) {
+  } else if (GST_EVENT_TYPE(event) == GST_EVENT_FLUSH_STOP || GST_EVENT_TYPE(event) == GST_EVENT_STREAM_START) {
+    // A seek or a restart from the beginning starts the range afresh. The run that prerolled the
+    // graph may still pass the stop after the range was set, just before the restart stops it.
     self->m_ended = false;
   }
   return GST_PAD_PROBE_OK;

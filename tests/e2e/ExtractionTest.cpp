@@ -97,7 +97,7 @@ TEST_P(ExtractionOfEachFormat, WritesTheMarkedThreeSecondsWithTheChosenSettings)
   std::string mp3 = velmora().documentsFolder() + "/0-" + fs::path(GetParam()).stem().string() + ".mp3";
   ASSERT_TRUE(fs::exists(mp3)) << mp3 << " was not written\n" << programLogTail();
   AudioProbe probe = AudioProbe::Of(mp3);
-  EXPECT_EQ(probe.sampleRate, 22050);
+  EXPECT_EQ(probe.sampleRate, 22050) << fs::file_size(mp3) << " bytes\n" << programLogTail();
   EXPECT_EQ(probe.channels, 1);
   EXPECT_EQ(probe.bitRate, 96000);
   // The encoder's delay (about 25 ms) and its last partial frame come on top of the range.
