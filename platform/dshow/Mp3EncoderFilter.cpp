@@ -32,6 +32,19 @@ GstElement* MakeBatcher() {
   return batcher;
 }
 
+// LAME takes most of an extraction's time: it gets a streaming thread of its own, so demuxing and
+// decoding run beside it on another core. LAME encodes a second of sound in a few milliseconds, so
+// the queue's default of one second would run dry whenever the decoding thread waits a moment; ten
+// seconds (under 2 MB) keep the encoder busy.
+GstElement* MakeHandover() {
+  GstElement* queue = gst_element_factory_make("queue", nullptr);
+  if (queue) {
+    g_object_set(queue, "max-size-time", guint64{10 * GST_SECOND}, "max-size-buffers", 0u, "max-size-bytes",
+                 guint{4 * 1024 * 1024}, nullptr);
+  }
+  return queue;
+}
+
 bool LinkInOrder(const std::vector<GstElement*>& chain) {
   for (size_t i = 1; i < chain.size(); ++i) {
     if (!gst_element_link(chain[i - 1], chain[i])) return false;
@@ -111,9 +124,7 @@ GstElement* Mp3EncoderFilter::BuildBin() const {
       gst_element_factory_make("audioresample", nullptr),
       MakeCapsFilter("audio/x-raw,rate=" + rate + ",channels=" + std::to_string(channels)),
       batcher,
-      // LAME takes most of an extraction's time: it gets a streaming thread of its own, so demuxing
-      // and decoding run beside it on another core.
-      gst_element_factory_make("queue", nullptr),
+      MakeHandover(),
       encoder,
       // lamemp3enc may pick another output rate for low bit rates; the caps keep the one asked for.
       MakeCapsFilter("audio/mpeg,rate=" + rate),
