@@ -40,6 +40,16 @@ bench_time() {
   tail -n1 "$out" >"$out.last" && mv "$out.last" "$out"
 }
 
+# bench_summary RUNS: RUNS holds one bench_time line per run; prints the median wall time, the median
+# processor time (user + system) and the highest peak memory.
+bench_summary() {
+  local wall cpu kb
+  wall=$(awk '{ print $1 }' "$1" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
+  cpu=$(awk '{ print $2 + $3 }' "$1" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
+  kb=$(awk '$4 > max { max = $4 } END { print max + 0 }' "$1")
+  echo "$wall $cpu $kb"
+}
+
 # Commands are collected and printed after the figures they produced.
 BENCH_COMMANDS=()
 bench_note_command() {
