@@ -3,12 +3,12 @@
 namespace dshow {
 
 void PacketDropper::Attach(GstPad* pad) {
-  std::lock_guard lock(m_mutex);
-  m_pads.push_back(std::make_unique<PadState>(PadState{this}));
+  // The pad's state lives exactly as long as its probe.
   gst_pad_add_probe(pad,
                     static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM |
                                                  GST_PAD_PROBE_TYPE_EVENT_FLUSH),
-                    &PacketDropper::OnProbe, m_pads.back().get(), nullptr);
+                    &PacketDropper::OnProbe, new PadState{this},
+                    [](gpointer state) { delete static_cast<PadState*>(state); });
 }
 
 GstPadProbeReturn PacketDropper::OnProbe(GstPad*, GstPadProbeInfo* info, gpointer data) {

@@ -8,9 +8,6 @@
 #include <gst/gst.h>
 
 #include <atomic>
-#include <memory>
-#include <mutex>
-#include <vector>
 
 #include "platform/dshow/RangeClipper.h"
 
@@ -46,8 +43,6 @@ class PacketDropper {
 
   RangeClipper& m_clipper;
   std::atomic<bool> m_open{false};
-  std::mutex m_mutex;
-  std::vector<std::unique_ptr<PadState>> m_pads;
 };
 
 }  // namespace dshow
