@@ -43,12 +43,13 @@ bench_time() {
 # bench_summary RUNS: RUNS holds one bench_time line per run; prints the median wall time, the median
 # processor time (user + system) and the highest peak memory.
 bench_summary() {
-  local wall cpu kb
-  wall=$(awk '{ print $1 }' "$1" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
-  cpu=$(awk '{ print $2 + $3 }' "$1" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
+  local kb
   kb=$(awk '$4 > max { max = $4 } END { print max + 0 }' "$1")
-  echo "$wall $cpu $kb"
+  echo "$(awk '{ print $1 }' "$1" | bench_median) $(awk '{ print $2 + $3 }' "$1" | bench_median) $kb"
 }
+
+# The median of the numbers on standard input, one per line.
+bench_median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 # Commands are collected and printed after the figures they produced.
 BENCH_COMMANDS=()
