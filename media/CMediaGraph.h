@@ -65,6 +65,7 @@ class CMediaGraph {
   BOOL PrepareSaveDirectory(const char* pszSaveDir);
   BOOL ChooseFreeOutputName(const char* pszSourcePath);
   void GiveSinkItsFile();
+  BOOL ChooseSoundTrack(const ExtractRequest& request);
   BOOL ConnectExtractionChain(const ExtractRequest& request);
   void SetRange(const ExtractRequest& request);
 

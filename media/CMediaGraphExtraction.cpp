@@ -83,6 +83,7 @@ BOOL CMediaGraph::BuildExtractionGraph(const ExtractRequest& request) {
   WCHAR wszSource[MAX_PATH] = {};
   MultiByteToWideChar(CP_ACP, 0, request.szSourcePath, -1, wszSource, MAX_PATH);
   m_pGraphBuilder->AddSourceFilter(wszSource, u"Source", &m_pSource);
+  if (!ChooseSoundTrack(request)) return FALSE;
   CoCreateInstance(CLSID_CaptureGraphBuilder2, nullptr, CLSCTX_INPROC_SERVER, IID_ICaptureGraphBuilder2,
                    reinterpret_cast<void**>(&m_pCaptureBuilder));
   if (m_pCaptureBuilder != nullptr) m_pCaptureBuilder->SetFiltergraph(m_pGraphBuilder);
@@ -165,6 +166,21 @@ void CMediaGraph::GiveSinkItsFile() {
   MultiByteToWideChar(CP_ACP, 0, m_szOutputPath, -1, wszOutput, MAX_PATH);
   pSinkFile->SetFileName(wszOutput, nullptr);
   pSinkFile->Release();
+}
+
+BOOL CMediaGraph::ChooseSoundTrack(const ExtractRequest& request) {
+  if (request.nTrack <= 0 || m_pSource == nullptr) return TRUE;
+  IAMStreamSelect* pSelect = nullptr;
+  m_pSource->QueryInterface(IID_IAMStreamSelect, reinterpret_cast<void**>(&pSelect));
+  if (pSelect == nullptr) return TRUE;
+  HRESULT hr = pSelect->Enable(request.nTrack - 1, AMSTREAMSELECTENABLE_ENABLE);
+  DWORD nCount = 0;
+  pSelect->Count(&nCount);
+  pSelect->Release();
+  if (SUCCEEDED(hr)) return TRUE;
+  ShowError("This video has no sound track " + std::to_string(request.nTrack) + " (it has " +
+            std::to_string(nCount) + "), so no MP3 file was written:\n" + request.szSourcePath);
+  return FALSE;
 }
 
 BOOL CMediaGraph::ConnectExtractionChain(const ExtractRequest& request) {

@@ -11,4 +11,5 @@ struct ExtractRequest {
   BOOL bStereo;
   char szSourcePath[MAX_PATH];
   char szSaveDir[MAX_PATH];  // always ends in '/'
+  int nTrack;                // sound track number, 1-based in the container's order; 0: the first that decodes
 };

@@ -1,5 +1,7 @@
 #include "platform/dshow/SourceFilter.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace dshow {
@@ -35,8 +37,27 @@ bool IsPictureOrText(const GstCaps* caps) {
   return false;
 }
 
-// Stops decodebin at streams that are not sound: they are exposed undecoded and left unlinked.
-gboolean ContinueOnlyForSound(GstElement*, GstPad*, GstCaps* caps, gpointer) { return !IsPictureOrText(caps); }
+// The stream ids of the sound tracks that were not chosen.
+struct OtherTracks {
+  std::vector<std::string> streamIds;
+};
+
+// Stream ids precede caps on every pad, and decodebin looks at a pad once its caps are known, so
+// the id is there when it is asked about.
+bool IsOtherTrack(GstPad* pad, const OtherTracks* others) {
+  if (!others) return false;
+  gchar* id = gst_pad_get_stream_id(pad);
+  if (!id) return false;
+  bool other = std::find(others->streamIds.begin(), others->streamIds.end(), id) != others->streamIds.end();
+  g_free(id);
+  return other;
+}
+
+// Stops decodebin at streams that are not sound, and at sound tracks other than the chosen one: they
+// are exposed undecoded and left unlinked.
+gboolean ContinueOnlyForSound(GstElement*, GstPad* pad, GstCaps* caps, gpointer others) {
+  return !IsPictureOrText(caps) && !IsOtherTrack(pad, static_cast<const OtherTracks*>(others));
+}
 
 // Video parsers and decoders are never plugged: decoding pictures only to throw them away doubles
 // the time of an extraction. Demuxers (whose class also names video) are plugged as usual.
@@ -80,10 +101,74 @@ HRESULT SourceFilter::Prepare() {
   GstCaps* rawAudio = gst_caps_from_string("audio/x-raw");
   g_object_set(element, "uri", m_uri.c_str(), "caps", rawAudio, nullptr);
   gst_caps_unref(rawAudio);
-  g_signal_connect(element, "autoplug-continue", G_CALLBACK(&ContinueOnlyForSound), nullptr);
+  KeepToChosenTrack(element);
   g_signal_connect(element, "autoplug-select", G_CALLBACK(&SelectOnlySoundElements), nullptr);
   g_signal_connect(element, "deep-element-added", G_CALLBACK(&LimitQueueAhead), nullptr);
   m_element = GST_ELEMENT(gst_object_ref_sink(element));
+  return S_OK;
+}
+
+void SourceFilter::KeepToChosenTrack(GstElement* element) const {
+  OtherTracks* others = nullptr;
+  if (m_nChosen >= 0) {
+    others = new OtherTracks;
+    for (size_t i = 0; i < m_tracks.size(); ++i) {
+      if (static_cast<LONG>(i) != m_nChosen) others->streamIds.push_back(m_tracks[i].streamId);
+    }
+  }
+  g_signal_connect_data(element, "autoplug-continue", G_CALLBACK(&ContinueOnlyForSound), others,
+                        [](gpointer data, GClosure*) { delete static_cast<OtherTracks*>(data); },
+                        static_cast<GConnectFlags>(0));
+}
+
+HRESULT SourceFilter::DiscoverTracks() {
+  if (!m_bDiscovered) {
+    m_hrDiscovery = DiscoverSoundTracks(m_uri, &m_tracks);
+    m_bDiscovered = true;
+  }
+  return m_hrDiscovery;
+}
+
+HRESULT SourceFilter::Count(DWORD* streams) {
+  if (!streams) return E_POINTER;
+  HRESULT hr = DiscoverTracks();
+  *streams = static_cast<DWORD>(m_tracks.size());
+  return hr;
+}
+
+HRESULT SourceFilter::Info(LONG index, AM_MEDIA_TYPE** mediaType, DWORD* flags, LCID* lcid, DWORD* group,
+                           WCHAR** name, IUnknown** object, IUnknown** unknown) {
+  for (IUnknown** out : {object, unknown}) {
+    if (out) *out = nullptr;
+  }
+  if (mediaType) *mediaType = nullptr;
+  if (name) *name = nullptr;
+  HRESULT hr = DiscoverTracks();
+  if (FAILED(hr)) return hr;
+  if (index < 0 || static_cast<size_t>(index) >= m_tracks.size()) return E_INVALIDARG;
+  const SOUNDTRACKINFO& track = m_tracks[static_cast<size_t>(index)].info;
+  if (flags) *flags = index == m_nChosen ? AMSTREAMSELECTINFO_ENABLED | AMSTREAMSELECTINFO_EXCLUSIVE : 0;
+  if (lcid) *lcid = 0;
+  if (group) *group = 1;
+  if (name) {
+    char text[128];
+    std::snprintf(text, sizeof text, "Track %d %s %s", track.nNumber, track.szLanguage, track.szCodec);
+    int length = MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
+    *name = static_cast<WCHAR*>(CoTaskMemAlloc(sizeof(WCHAR) * static_cast<size_t>(length > 0 ? length : 1)));
+    if (!*name) return E_OUTOFMEMORY;
+    (*name)[0] = 0;
+    if (length > 0) MultiByteToWideChar(CP_UTF8, 0, text, -1, *name, length);
+  }
+  return S_OK;
+}
+
+HRESULT SourceFilter::Enable(LONG index, DWORD flags) {
+  if (m_element) return VFW_E_WRONG_STATE;  // the pipeline is already made
+  if (flags != AMSTREAMSELECTENABLE_ENABLE) return E_NOTIMPL;
+  HRESULT hr = DiscoverTracks();
+  if (FAILED(hr)) return hr;
+  if (index < 0 || static_cast<size_t>(index) >= m_tracks.size()) return E_INVALIDARG;
+  m_nChosen = index;
   return S_OK;
 }
 

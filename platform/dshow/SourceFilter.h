@@ -1,14 +1,17 @@
-// The source filter of an extraction graph: reads a file and decodes its sound only.
+// The source filter of an extraction graph: reads a file and decodes its sound only; of several
+// sound tracks the chosen one (IAMStreamSelect), else the first that decodes.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/com/ComObject.h"
 #include "platform/dshow/GstFilter.h"
+#include "platform/dshow/SoundTrackDiscovery.h"
 
 namespace dshow {
 
-class SourceFilter final : public com::ComObject<IBaseFilter, IGstFilter> {
+class SourceFilter final : public com::ComObject<IBaseFilter, IGstFilter, IAMStreamSelect> {
  public:
   explicit SourceFilter(std::string uri) : m_uri(std::move(uri)) {}
 
@@ -17,11 +20,23 @@ class SourceFilter final : public com::ComObject<IBaseFilter, IGstFilter> {
   STDMETHOD_(GstElement*, Element)() override { return m_element; }
   STDMETHOD_(void, Abandon)() override {}
 
+  STDMETHOD(Count)(DWORD* streams) override;
+  STDMETHOD(Info)(LONG index, AM_MEDIA_TYPE** mediaType, DWORD* flags, LCID* lcid, DWORD* group, WCHAR** name,
+                  IUnknown** object, IUnknown** unknown) override;
+  STDMETHOD(Enable)(LONG index, DWORD flags) override;
+
  private:
   ~SourceFilter() override;
+  // The tracks are looked up once, on the first question about them.
+  HRESULT DiscoverTracks();
+  void KeepToChosenTrack(GstElement* element) const;
 
   std::string m_uri;
   GstElement* m_element = nullptr;
+  bool m_bDiscovered = false;
+  HRESULT m_hrDiscovery = S_OK;
+  std::vector<DiscoveredTrack> m_tracks;
+  LONG m_nChosen = -1;  // index into m_tracks; -1: the first track that decodes
 };
 
 }  // namespace dshow

@@ -5,6 +5,7 @@
 #include "platform/dshow/control.h"
 #include "platform/dshow/evcode.h"
 #include "platform/dshow/mp3enc.h"
+#include "platform/dshow/soundtracks.h"
 #include "platform/dshow/strmif.h"
 #include "platform/dshow/uuids.h"
 #include "platform/dshow/vfwmsgs.h"
@@ -21,3 +22,4 @@ COM_INTERFACE_ID(IMediaEventEx, IID_IMediaEventEx)
 COM_INTERFACE_ID(IVideoWindow, IID_IVideoWindow)
 COM_INTERFACE_ID(IBasicVideo, IID_IBasicVideo)
 COM_INTERFACE_ID(IAudioEncoderProperties, IID_IAudioEncoderProperties)
+COM_INTERFACE_ID(IAMStreamSelect, IID_IAMStreamSelect)

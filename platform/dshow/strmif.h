@@ -61,3 +61,23 @@ struct IMediaSeeking : IUnknown {
   STDMETHOD(SetPositions)(LONGLONG* current, DWORD currentFlags, LONGLONG* stop, DWORD stopFlags) = 0;
   STDMETHOD(GetPositions)(LONGLONG* current, LONGLONG* stop) = 0;
 };
+
+#define AMSTREAMSELECTINFO_ENABLED 0x1
+#define AMSTREAMSELECTINFO_EXCLUSIVE 0x2
+#define AMSTREAMSELECTENABLE_ENABLE 0x1
+#define AMSTREAMSELECTENABLE_ENABLEALL 0x2
+
+typedef DWORD LCID;
+
+// Chooses among a filter's streams. On the extraction source filter the streams are the file's sound
+// tracks: index i is track i + 1 in the container's order (see soundtracks.h), one group, one
+// enabled at a time; without a choice the first track that decodes is used.
+struct IAMStreamSelect : IUnknown {
+  STDMETHOD(Count)(DWORD* streams) = 0;
+  // Any out pointer may be null. *name is allocated with CoTaskMemAlloc; *mediaType, *object and
+  // *unknown are always returned null here.
+  STDMETHOD(Info)(LONG index, AM_MEDIA_TYPE** mediaType, DWORD* flags, LCID* lcid, DWORD* group, WCHAR** name,
+                  IUnknown** object, IUnknown** unknown) = 0;
+  // AMSTREAMSELECTENABLE_ENABLE makes index the one used; E_INVALIDARG for an index past the end.
+  STDMETHOD(Enable)(LONG index, DWORD flags) = 0;
+};

@@ -23,3 +23,4 @@ extern const IID IID_IMediaSeeking;
 extern const IID IID_ICaptureGraphBuilder2;
 extern const IID IID_IFileSinkFilter;
 extern const IID IID_IAudioEncoderProperties;
+extern const IID IID_IAMStreamSelect;
