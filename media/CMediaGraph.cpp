@@ -1,6 +1,8 @@
 // The media graph object: the graph's life and the preview operations.
 #include "media/CMediaGraph.h"
 
+#include "media/ExtractionMessages.h"
+
 #include "platform/afx/afxwin.h"
 
 namespace {
@@ -62,7 +64,9 @@ BOOL CMediaGraph::OpenMediaFile(const char* pszPath) {
     hr = m_pGraphBuilder->RenderFile(wszPath, nullptr);
   }
   if (FAILED(hr)) {
-    AfxMessageBox(kCannotRenderMessage, MB_OK);
+    // Where the graph can tell the cause, the user learns it; otherwise the old advice stands.
+    std::string strCause = OpenFailureMessage(hr, TakeErrorDescription(), pszPath);
+    AfxMessageBox(strCause.empty() ? kCannotRenderMessage : strCause.c_str(), MB_OK);
     return FALSE;
   }
   return TRUE;

@@ -39,7 +39,8 @@ class CMediaGraph {
 
   // Extraction.
   BOOL BuildExtractionGraph(const ExtractRequest& request);
-  void RunExtraction(CProgressCtrl* pProgress);
+  // TRUE only when the MP3 file holds the whole range; every other ending has shown its message.
+  BOOL RunExtraction(CProgressCtrl* pProgress);
   void RequestCancel();
 
   IGraphBuilder* m_pGraphBuilder;
@@ -68,6 +69,15 @@ class CMediaGraph {
   BOOL ChooseSoundTrack(const ExtractRequest& request);
   BOOL ConnectExtractionChain(const ExtractRequest& request);
   void SetRange(const ExtractRequest& request);
+  BOOL CheckRangeHasLength();
+  void RunLoop(CProgressCtrl* pProgress, LONG* plEventCode);
+  HRESULT AbortReason();
+  BOOL FinishExtraction(LONG lEventCode, BOOL bException);
+  BOOL CheckOutputHoldsRange();
+  BOOL RemoveOutputIfSilent();
+
+  // The video being extracted, for the messages.
+  std::string m_strSource;
 
   // Gives back the reference an interface pointer holds and leaves it null.
   template <class T>
@@ -84,5 +94,7 @@ class CMediaGraph {
 std::string ExtractionBaseName(const char* pszSourcePath);
 // Bytes of the range at the byte rate: length x rate x 1e-7, truncated toward zero.
 LONGLONG ExpectedOutputSize(REFERENCE_TIME rtLength, int nByteRate);
+// The description a failing component left on this thread (GetErrorInfo), as UTF-8; empty when none.
+std::string TakeErrorDescription();
 // Percentage of the expected size reached, truncated toward zero, without overflow.
 LONGLONG ProgressPercent(ULONGLONG nSize, LONGLONG nExpectedSize);

@@ -8,8 +8,11 @@
 #include <string>
 
 #include "media/CMediaGraph.h"
+#include "media/ExtractionMessages.h"
+#include "media/Mp3Length.h"
 #include "platform/afx/afxcmn.h"
 #include "platform/afx/afxwin.h"
+#include "platform/com/oleauto.h"
 #include "platform/shell/imagehlp.h"
 
 namespace {
@@ -21,6 +24,16 @@ const char kForeignCodeFailure[] =
     "Please download the latest version(Directx,Window Media Format runtime) from our homePage";
 // How often the chosen name may be taken by someone else before giving up.
 const int kCreateAttempts = 100;
+// The longest a turn of the progress loop waits on the graph while no message is waiting. Shorter
+// than the graph's own limit of 250 ms so that the mouse gets an answer the user sees at once.
+const LONG kIdleTurnMs = 100;
+// The graph aborts a run in which no data moved for this long.
+const int kStallSeconds = 10;
+// A run whose MP3 falls short of the range by more than this has stopped early. The encoder pads its
+// last frame, so a whole range is never shorter; the slack covers sound that ends a moment before the
+// picture.
+const LONGLONG kShortfallMs = 250;
+
 
 void ShowError(const std::string& text) { AfxMessageBox(text.c_str(), MB_OK | MB_ICONERROR); }
 
@@ -43,6 +56,24 @@ bool FitsOutputPath(const std::string& strPath) {
 }
 
 }  // namespace
+
+std::string TakeErrorDescription() {
+  IErrorInfo* pInfo = nullptr;
+  if (GetErrorInfo(0, &pInfo) != S_OK || pInfo == nullptr) return "";
+  BSTR bstrText = nullptr;
+  std::string strText;
+  if (SUCCEEDED(pInfo->GetDescription(&bstrText)) && bstrText != nullptr) {
+    int nBytes = WideCharToMultiByte(CP_UTF8, 0, bstrText, -1, nullptr, 0, nullptr, nullptr);
+    if (nBytes > 1) {
+      strText.resize(static_cast<size_t>(nBytes));
+      WideCharToMultiByte(CP_UTF8, 0, bstrText, -1, strText.data(), nBytes, nullptr, nullptr);
+      strText.pop_back();
+    }
+  }
+  SysFreeString(bstrText);
+  pInfo->Release();
+  return strText;
+}
 
 std::string ExtractionBaseName(const char* pszSourcePath) {
   std::string path(pszSourcePath);
@@ -67,6 +98,12 @@ LONGLONG ProgressPercent(ULONGLONG nSize, LONGLONG nExpectedSize) {
 BOOL CMediaGraph::BuildExtractionGraph(const ExtractRequest& request) {
   if (m_pGraphBuilder == nullptr) {
     ShowError("The media engine could not be started, so nothing was extracted.");
+    return FALSE;
+  }
+  m_strSource = request.szSourcePath;
+  // Equal ends would give a range without a single sample: no file is made for it.
+  if (request.llStartMs == request.llEndMs) {
+    ShowError(EmptyRangeMessage());
     return FALSE;
   }
   if (!CreateEncoder(request) || !CreateSink()) return FALSE;
@@ -97,7 +134,15 @@ BOOL CMediaGraph::BuildExtractionGraph(const ExtractRequest& request) {
   }
   if (!bConnected) return FALSE;
   SetRange(request);
-  return TRUE;
+  return CheckRangeHasLength();
+}
+
+// A range that starts at or after the video's end holds nothing; the file made for it goes again.
+BOOL CMediaGraph::CheckRangeHasLength() {
+  if (m_rtStop > m_rtStart) return TRUE;
+  ShowError(RangeAfterEndMessage(GetDuration() / 10000));
+  RemoveOutputIfSilent();
+  return FALSE;
 }
 
 BOOL CMediaGraph::CreateEncoder(const ExtractRequest& request) {
@@ -205,8 +250,7 @@ BOOL CMediaGraph::ConnectExtractionChain(const ExtractRequest& request) {
     } else if (hr == E_ACCESSDENIED || hr == HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND)) {
       ShowError(std::string("The output file cannot be created:\n") + m_szOutputPath);
     } else {
-      ShowError(std::string("This video has no sound track that can be extracted, so no MP3 file was written:\n") +
-                request.szSourcePath);
+      ShowError(ExtractionFailureMessage(hr, TakeErrorDescription(), request.szSourcePath));
     }
     return FALSE;
   }
@@ -224,41 +268,110 @@ void CMediaGraph::SetRange(const ExtractRequest& request) {
   m_nExpectedSize = ExpectedOutputSize(m_rtLength, request.nByteRate);
 }
 
-void CMediaGraph::RunExtraction(CProgressCtrl* pProgress) {
+BOOL CMediaGraph::RunExtraction(CProgressCtrl* pProgress) {
   if (m_pMediaSeeking != nullptr) {
     m_pMediaSeeking->SetPositions(&m_rtStart, AM_SEEKING_AbsolutePositioning, &m_rtStop,
                                   AM_SEEKING_AbsolutePositioning);
   }
+  LONG lEventCode = 0;
+  BOOL bException = FALSE;
   try {
     if (m_pMediaControl != nullptr) m_pMediaControl->Run();
-    LONG lEventCode = 0;
-    ULONGLONG nSize = 0;
-    while (lEventCode != EC_COMPLETE && !m_bCancel) {
-      if (m_pMediaEvent != nullptr) m_pMediaEvent->WaitForCompletion(250, &lEventCode);
-      CFileStatus status;
-      if (CFile::GetStatus(m_szOutputPath, status)) nSize = status.m_size;
-      if (m_nExpectedSize != 0) {
-        LONGLONG nPercent = ProgressPercent(nSize, m_nExpectedSize);
-        pProgress->SetPos(static_cast<int>(nPercent > 100 ? 100 : nPercent));
-        if (nPercent >= 100) m_bCancel = TRUE;
-      }
-      if (lEventCode == EC_ERRORABORT || lEventCode == EC_USERABORT) {
-        // Without this the loop would wait for Cancel on a graph that has stopped for good.
-        ShowError(std::string("The extraction stopped because of an error (the video could not be read further, "
-                              "the disk is full, or the output file was removed).\nWhat was written so far is "
-                              "kept in:\n") +
-                  m_szOutputPath);
-        break;
-      }
-      MSG msg;
-      if (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessage(&msg);
-      }
-    }
+    RunLoop(pProgress, &lEventCode);
   } catch (...) {
     AfxMessageBox(kForeignCodeFailure, MB_OK);
+    bException = TRUE;
   }
   if (m_pMediaControl != nullptr) m_pMediaControl->Stop();
-  pProgress->SetPos(100);
+  if (pProgress != nullptr) pProgress->SetPos(100);
+  return FinishExtraction(lEventCode, bException);
+}
+
+// Turns until the graph completes or aborts, or the user cancels. The bar shows the file's size
+// against the expected size; reaching it does not end the run, as the encoder's frames rarely add up
+// to the estimate exactly and the range's last frames would be cut.
+void CMediaGraph::RunLoop(CProgressCtrl* pProgress, LONG* plEventCode) {
+  ULONGLONG nSize = 0;
+  while (*plEventCode == 0 && !m_bCancel) {
+    MSG msg;
+    // The window's drawing reaches the screen only when no message waits; while one waits the turn
+    // does not wait on the graph, so input and painting are answered at once.
+    BOOL bPending = ::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE);
+    if (m_pMediaEvent != nullptr) m_pMediaEvent->WaitForCompletion(bPending ? 0 : kIdleTurnMs, plEventCode);
+    CFileStatus status;
+    if (CFile::GetStatus(m_szOutputPath, status)) nSize = status.m_size;
+    if (m_nExpectedSize != 0 && pProgress != nullptr) {
+      LONGLONG nPercent = ProgressPercent(nSize, m_nExpectedSize);
+      pProgress->SetPos(static_cast<int>(nPercent > 100 ? 100 : nPercent));
+    }
+    if (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      ::TranslateMessage(&msg);
+      ::DispatchMessage(&msg);
+    }
+  }
+}
+
+// The result an abort carries in its event (EC_ERRORABORT's first parameter).
+HRESULT CMediaGraph::AbortReason() {
+  HRESULT hrReason = E_FAIL;
+  LONG lCode = 0;
+  LONG_PTR lParam1 = 0;
+  LONG_PTR lParam2 = 0;
+  while (m_pMediaEvent != nullptr && SUCCEEDED(m_pMediaEvent->GetEvent(&lCode, &lParam1, &lParam2, 0))) {
+    if (lCode == EC_ERRORABORT && hrReason == E_FAIL) hrReason = static_cast<HRESULT>(lParam1);
+    m_pMediaEvent->FreeEventParams(lCode, lParam1, lParam2);
+  }
+  return hrReason;
+}
+
+BOOL CMediaGraph::FinishExtraction(LONG lEventCode, BOOL bException) {
+  if (bException || m_bCancel) {
+    // Cancel keeps what was written; a file that holds no sound at all is not worth keeping.
+    RemoveOutputIfSilent();
+    return FALSE;
+  }
+  if (lEventCode == EC_ERRORABORT || lEventCode == EC_USERABORT) {
+    HRESULT hrReason = AbortReason();
+    BOOL bKept = !RemoveOutputIfSilent();
+    if (hrReason == VFW_E_TIMEOUT) {
+      ShowError(StalledMessage(kStallSeconds, m_strSource, m_szOutputPath, bKept));
+    } else {
+      ShowError(RunErrorMessage(m_szOutputPath, bKept));
+    }
+    return FALSE;
+  }
+  return CheckOutputHoldsRange();
+}
+
+// The graph completed: the run counts as done only when the MP3 holds the whole range.
+BOOL CMediaGraph::CheckOutputHoldsRange() {
+  LONGLONG llHeldMs = Mp3LengthMs(m_szOutputPath);
+  LONGLONG llStartMs = m_rtStart / 10000;
+  LONGLONG llStopMs = m_rtStop / 10000;
+  if (llHeldMs <= 0) {
+    REFERENCE_TIME rtSoundStart = 0;
+    REFERENCE_TIME rtSoundEnd = 0;
+    BOOL bKnown = m_pMediaSeeking != nullptr && SUCCEEDED(m_pMediaSeeking->GetAvailable(&rtSoundStart, &rtSoundEnd));
+    RemoveOutputIfSilent();
+    if (bKnown && (rtSoundEnd <= m_rtStart || rtSoundStart >= m_rtStop)) {
+      ShowError(NoSoundInRangeMessage(llStartMs, llStopMs, rtSoundStart / 10000, rtSoundEnd / 10000));
+    } else {
+      ShowError(NothingExtractedMessage(m_strSource));
+    }
+    return FALSE;
+  }
+  if (llHeldMs + kShortfallMs < llStopMs - llStartMs) {
+    ShowError(StoppedShortMessage(llHeldMs, llStopMs - llStartMs, m_szOutputPath));
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// Removes the output file when it holds no MP3 sound; TRUE when it was removed (or never made).
+// The sink created the file itself, exclusively, so no file of the user's is ever touched.
+BOOL CMediaGraph::RemoveOutputIfSilent() {
+  if (m_szOutputPath[0] == '\0' || Mp3LengthMs(m_szOutputPath) > 0) return FALSE;
+  struct stat st {};
+  if (stat(m_szOutputPath, &st) == 0 && S_ISREG(st.st_mode)) unlink(m_szOutputPath);
+  return TRUE;
 }

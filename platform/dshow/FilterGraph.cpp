@@ -7,6 +7,8 @@
 
 #include "platform/dshow/GstRuntime.h"
 #include "platform/dshow/PathText.h"
+#include "platform/com/oleauto.h"
+#include "platform/dshow/SoundExtent.h"
 #include "platform/dshow/SourceFilter.h"
 #include "platform/dshow/VideoSink.h"
 
@@ -15,6 +17,10 @@ namespace dshow {
 namespace {
 
 constexpr std::chrono::seconds kRenderTimeout{20};
+// A running extraction in which no data has moved for this long has stalled for good.
+constexpr std::chrono::seconds kStallTimeout{10};
+// Reading a file's whole sound track to find where it lies takes a small share of an extraction.
+constexpr std::chrono::seconds kExtentTimeout{60};
 constexpr gint64 kNsPerUnit = 100;  // REFERENCE_TIME counts 100 ns
 
 GstElement* CreateAudioSink() {
@@ -100,7 +106,8 @@ HRESULT FilterGraph::AddSourceFilter(LPCWSTR file, LPCWSTR filterName, IBaseFilt
   std::string path = Utf8FromWide(file);
   struct stat info;
   if (path.empty() || stat(path.c_str(), &info) != 0) return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
-  auto* source = new SourceFilter(FileUriFromPath(path));
+  m_sourceUri = FileUriFromPath(path);
+  auto* source = new SourceFilter(m_sourceUri);
   HRESULT hr = AddFilter(source, filterName);
   if (SUCCEEDED(hr)) {
     *filter = source;
@@ -120,6 +127,7 @@ HRESULT FilterGraph::RenderFile(LPCWSTR file, LPCWSTR playList) {
   if (uri.empty()) return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
   HRESULT hr = BuildPreview(uri);
   if (FAILED(hr)) {
+    ReportBuildFailure(hr);
     m_pipeline.Shutdown();
     return hr;
   }
@@ -169,11 +177,15 @@ HRESULT FilterGraph::ConnectAudioChain(IBaseFilter* source, IBaseFilter* interme
   IGstFilter* filters[3] = {GstFilterOf(source), GstFilterOf(intermediate), GstFilterOf(sink)};
   HRESULT hr = PrepareChain(filters);
   if (SUCCEEDED(hr)) {
+    m_pipeline.WatchActivity(filters[0]->Element(), filters[2]->Element());
     m_chain = std::make_unique<ExtractionChain>(m_pipeline, m_clipper, m_positioner);
     m_positioner.UseClipper(&m_clipper);
     hr = m_chain->Connect(filters[0]->Element(), filters[1]->Element(), filters[2]->Element());
   }
+  // Without a sound track the pictures' own missing decoders are no cause: there is nothing to decode.
+  if (hr == VFW_E_UNSUPPORTED_VIDEO) hr = VFW_E_CANNOT_RENDER;
   if (FAILED(hr)) {
+    ReportBuildFailure(hr);
     m_pipeline.Shutdown();
     for (IGstFilter* filter : filters) {
       if (filter) filter->Abandon();
@@ -189,6 +201,13 @@ HRESULT FilterGraph::ConnectAudioChain(IBaseFilter* source, IBaseFilter* interme
     if (filter) filter->Release();
   }
   return hr;
+}
+
+void FilterGraph::ReportBuildFailure(HRESULT hr) const {
+  MissingDecoder missing;
+  if (hr != VFW_E_UNSUPPORTED_AUDIO && hr != VFW_E_UNSUPPORTED_VIDEO) return;
+  if (!m_pipeline.MissingDecoderFound(&missing)) return;
+  com::SetErrorDescription("Filter graph", missing.Phrase().c_str());
 }
 
 HRESULT FilterGraph::PrepareChain(IGstFilter* const (&filters)[3]) {
@@ -222,6 +241,7 @@ HRESULT FilterGraph::Run() {
     m_positioner.Seek(PositionNs(), -1, GST_STATE_PLAYING, false);
   }
   m_state = State_Running;
+  m_pipeline.NoteActivity();
   return m_pipeline.SetState(GST_STATE_PLAYING) ? S_OK : E_FAIL;
 }
 
@@ -259,7 +279,12 @@ HRESULT FilterGraph::GetDuration(LONGLONG* duration) {
   if (!duration) return E_POINTER;
   if (m_mode == Mode::Empty) return VFW_E_WRONG_STATE;
   gint64 value = 0;
-  if (m_pipeline.QueryDuration(&value)) m_lastDuration = value;
+  if (m_pipeline.QueryDuration(&value) && value > 0) {
+    m_lastDuration = value;
+  } else if (m_pipeline.AtEndOfStream() && m_stop < 0) {
+    // A stream that tells no duration (an elementary stream) has one once it has played to its end.
+    m_lastDuration = std::max(m_lastDuration, PositionNs());
+  }
   *duration = m_lastDuration / kNsPerUnit;
   return S_OK;
 }
@@ -284,6 +309,21 @@ HRESULT FilterGraph::GetPositions(LONGLONG* current, LONGLONG* stop) {
   if (current) hr = GetCurrentPosition(current);
   if (SUCCEEDED(hr) && stop) hr = GetStopPosition(stop);
   return hr;
+}
+
+HRESULT FilterGraph::GetAvailable(LONGLONG* earliest, LONGLONG* latest) {
+  if (!earliest || !latest) return E_POINTER;
+  if (m_mode == Mode::Empty) return VFW_E_WRONG_STATE;
+  if (m_mode == Mode::Preview) {
+    *earliest = 0;
+    return GetDuration(latest);
+  }
+  gint64 start = 0;
+  gint64 end = 0;
+  if (!SoundExtent::Measure(m_sourceUri, kExtentTimeout, &start, &end)) return VFW_E_TIMEOUT;
+  *earliest = std::max<gint64>(0, start - m_origin) / kNsPerUnit;
+  *latest = std::max<gint64>(0, end - m_origin) / kNsPerUnit;
+  return S_OK;
 }
 
 LONGLONG FilterGraph::Resolve(const LONGLONG* value, DWORD flags, LONGLONG current) {
@@ -326,7 +366,18 @@ HRESULT FilterGraph::GetEvent(LONG* code, LONG_PTR* param1, LONG_PTR* param2, LO
   return m_events.Get(code, param1, param2, msTimeout);
 }
 
-HRESULT FilterGraph::WaitForCompletion(LONG msTimeout, LONG* code) { return m_events.WaitForCompletion(msTimeout, code); }
+HRESULT FilterGraph::WaitForCompletion(LONG msTimeout, LONG* code) {
+  AbortWhenStalled();
+  return m_events.WaitForCompletion(msTimeout, code);
+}
+
+void FilterGraph::AbortWhenStalled() {
+  // Only a running extraction must move: a paused or previewing graph waits for the user.
+  if (m_mode != Mode::Extraction || m_state != State_Running || m_stallReported) return;
+  if (m_pipeline.AtEndOfStream() || m_pipeline.TimeSinceActivity() < kStallTimeout) return;
+  m_stallReported = true;
+  m_events.Post(EC_ERRORABORT, VFW_E_TIMEOUT, 0);
+}
 
 HRESULT FilterGraph::SetNotifyWindow(OAHWND hwnd, LONG message, LONG_PTR instance) {
   m_events.SetNotifyWindow(reinterpret_cast<HWND>(hwnd), static_cast<UINT>(message), instance);

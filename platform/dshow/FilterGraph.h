@@ -44,6 +44,7 @@ class FilterGraph final : public com::ComObject<IGraphBuilder, IMediaControl, IM
   STDMETHOD(GetCurrentPosition)(LONGLONG* current) override;
   STDMETHOD(SetPositions)(LONGLONG* current, DWORD currentFlags, LONGLONG* stop, DWORD stopFlags) override;
   STDMETHOD(GetPositions)(LONGLONG* current, LONGLONG* stop) override;
+  STDMETHOD(GetAvailable)(LONGLONG* earliest, LONGLONG* latest) override;
 
   // IMediaEvent, IMediaEventEx
   STDMETHOD(GetEvent)(LONG* code, LONG_PTR* param1, LONG_PTR* param2, LONG msTimeout) override;
@@ -95,6 +96,8 @@ class FilterGraph final : public com::ComObject<IGraphBuilder, IMediaControl, IM
   static LONGLONG Resolve(const LONGLONG* value, DWORD flags, LONGLONG current);
   gint64 PositionNs() const;
   GstState WantedState() const;
+  void ReportBuildFailure(HRESULT hr) const;
+  void AbortWhenStalled();
 
   EventQueue m_events;
   VideoFrameStore m_frames;
@@ -115,6 +118,9 @@ class FilterGraph final : public com::ComObject<IGraphBuilder, IMediaControl, IM
   mutable gint64 m_lastPosition = 0;
   mutable gint64 m_lastDuration = 0;
   gint64 m_stop = -1;
+  // The extraction's source file, for learning where its sound lies.
+  std::string m_sourceUri;
+  bool m_stallReported = false;
 };
 
 }  // namespace dshow

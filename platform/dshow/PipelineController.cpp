@@ -1,5 +1,7 @@
 #include "platform/dshow/PipelineController.h"
 
+#include <cstring>
+
 namespace dshow {
 
 PipelineController::PipelineController(EventQueue& events) : m_events(events) {}
@@ -30,6 +32,7 @@ void PipelineController::Shutdown() {
   std::lock_guard lock(m_mutex);
   m_prerolls = 0;
   m_endOfStream = false;
+  m_hasMissing = false;
 }
 
 GstBusSyncReply PipelineController::OnBusMessage(GstBus*, GstMessage* message, gpointer self) {
@@ -54,6 +57,9 @@ void PipelineController::HandleMessage(GstMessage* message) {
       if (report) m_events.Post(EC_COMPLETE, S_OK, 0);
       break;
     }
+    case GST_MESSAGE_ELEMENT:
+      NoteMissing(message);
+      break;
     case GST_MESSAGE_ASYNC_DONE: {
       std::lock_guard lock(m_mutex);
       ++m_prerolls;
@@ -80,7 +86,28 @@ void PipelineController::HandleError(GstMessage* message) {
   if (report) m_events.Post(EC_ERRORABORT, hr, 0);
 }
 
-HRESULT PipelineController::ResultForError(const GError* error) {
+void PipelineController::NoteMissing(GstMessage* message) {
+  MissingDecoder missing;
+  if (!MissingDecoder::FromMessage(message, &missing)) return;
+  std::lock_guard lock(m_mutex);
+  // A missing sound decoder explains a failed extraction; a picture decoder only when nothing else does.
+  if (m_hasMissing && (m_missing.sound || !missing.sound)) return;
+  m_missing = missing;
+  m_hasMissing = true;
+}
+
+bool PipelineController::MissingDecoderFound(MissingDecoder* missing) const {
+  std::lock_guard lock(m_mutex);
+  if (m_hasMissing && missing) *missing = m_missing;
+  return m_hasMissing;
+}
+
+HRESULT PipelineController::Explained(HRESULT hr) const {
+  if (hr != VFW_E_CANNOT_RENDER || !m_hasMissing) return hr;
+  return m_missing.sound ? VFW_E_UNSUPPORTED_AUDIO : VFW_E_UNSUPPORTED_VIDEO;
+}
+
+HRESULT PipelineController::ResultForError(const GError* error) const {
   if (!error) return E_FAIL;
   if (error->domain == GST_RESOURCE_ERROR) {
     switch (error->code) {
@@ -111,7 +138,10 @@ HRESULT PipelineController::ResultForError(const GError* error) {
         return VFW_E_CANNOT_RENDER;
     }
   }
-  if (error->domain == GST_CORE_ERROR && error->code == GST_CORE_ERROR_MISSING_PLUGIN) return VFW_E_CANNOT_RENDER;
+  if (error->domain == GST_CORE_ERROR && error->code == GST_CORE_ERROR_MISSING_PLUGIN) {
+    std::lock_guard lock(m_mutex);
+    return Explained(VFW_E_CANNOT_RENDER);
+  }
   return E_FAIL;
 }
 
@@ -124,7 +154,7 @@ HRESULT PipelineController::Preroll(std::chrono::milliseconds timeout) {
   }
   std::unique_lock lock(m_mutex);
   bool settled = m_changed.wait_for(lock, timeout, [&] { return m_prerolls > before || FAILED(m_failure); });
-  if (FAILED(m_failure)) return m_failure;
+  if (FAILED(m_failure)) return Explained(m_failure);
   return settled ? S_OK : VFW_E_TIMEOUT;
 }
 
@@ -136,7 +166,7 @@ void PipelineController::Fail(HRESULT hr) {
 
 HRESULT PipelineController::Failure() const {
   std::lock_guard lock(m_mutex);
-  return m_failure;
+  return Explained(m_failure);
 }
 
 bool PipelineController::SetState(GstState state) {
@@ -170,6 +200,42 @@ bool PipelineController::AtEndOfStream() const {
 void PipelineController::ClearEndOfStream() {
   std::lock_guard lock(m_mutex);
   m_endOfStream = false;
+}
+
+void PipelineController::WatchActivity(GstElement* source, GstElement* sink) {
+  if (GST_IS_BIN(source)) g_signal_connect(source, "deep-element-added", G_CALLBACK(&PipelineController::OnSourceAdded), this);
+  GstPad* pad = gst_element_get_static_pad(sink, "sink");
+  if (pad) {
+    ProbeActivity(pad);
+    gst_object_unref(pad);
+  }
+  NoteActivity();
+}
+
+void PipelineController::OnSourceAdded(GstBin*, GstBin*, GstElement* element, gpointer self) {
+  GstElementFactory* factory = gst_element_get_factory(element);
+  const char* klass = factory ? gst_element_factory_get_metadata(factory, GST_ELEMENT_METADATA_KLASS) : nullptr;
+  if (!klass || !std::strstr(klass, "Source")) return;
+  GstPad* pad = gst_element_get_static_pad(element, "src");
+  if (!pad) return;
+  static_cast<PipelineController*>(self)->ProbeActivity(pad);
+  gst_object_unref(pad);
+}
+
+void PipelineController::ProbeActivity(GstPad* pad) {
+  gst_pad_add_probe(pad, static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_BUFFER_LIST),
+                    [](GstPad*, GstPadProbeInfo*, gpointer self) {
+                      static_cast<PipelineController*>(self)->NoteActivity();
+                      return GST_PAD_PROBE_OK;
+                    },
+                    this, nullptr);
+}
+
+void PipelineController::NoteActivity() { m_lastActivity = std::chrono::steady_clock::now().time_since_epoch().count(); }
+
+std::chrono::steady_clock::duration PipelineController::TimeSinceActivity() const {
+  std::chrono::steady_clock::duration last(m_lastActivity.load());
+  return std::chrono::steady_clock::now().time_since_epoch() - last;
 }
 
 void PipelineController::ReportEvents(bool report) {

@@ -4,12 +4,14 @@
 
 #include <gst/gst.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
 
 #include "platform/dshow/EventQueue.h"
+#include "platform/dshow/MissingDecoder.h"
 
 namespace dshow {
 
@@ -48,11 +50,27 @@ class PipelineController {
   // while building are the builder's result instead.
   void ReportEvents(bool report);
 
+  // The first decoder the pipeline asked for and did not find (sound decoders first); false if none.
+  bool MissingDecoderFound(MissingDecoder* missing) const;
+
+  // Counts data as it leaves the source (every element of class Source plugged below `source`) and
+  // as it reaches `sink`: a pipeline that moves neither has stalled.
+  void WatchActivity(GstElement* source, GstElement* sink);
+  // Time since data last moved, or since this call's first use after WatchActivity.
+  std::chrono::steady_clock::duration TimeSinceActivity() const;
+  // Starts the stall clock afresh (the pipeline was started or positioned).
+  void NoteActivity();
+
  private:
   static GstBusSyncReply OnBusMessage(GstBus* bus, GstMessage* message, gpointer self);
   void HandleMessage(GstMessage* message);
   void HandleError(GstMessage* message);
-  static HRESULT ResultForError(const GError* error);
+  HRESULT ResultForError(const GError* error) const;
+  // A failure that lacked a decoder is told apart from one that found no stream at all.
+  HRESULT Explained(HRESULT hr) const;
+  void NoteMissing(GstMessage* message);
+  static void OnSourceAdded(GstBin* bin, GstBin* sub, GstElement* element, gpointer self);
+  void ProbeActivity(GstPad* pad);
 
   EventQueue& m_events;
   GstElement* m_pipeline = nullptr;
@@ -62,6 +80,9 @@ class PipelineController {
   HRESULT m_failure = S_OK;
   bool m_endOfStream = false;
   bool m_reportEvents = false;
+  bool m_hasMissing = false;
+  MissingDecoder m_missing;
+  std::atomic<std::chrono::steady_clock::rep> m_lastActivity{0};
 };
 
 }  // namespace dshow

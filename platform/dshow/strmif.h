@@ -60,6 +60,9 @@ struct IMediaSeeking : IUnknown {
   // of the current position lands on it within one video frame.
   STDMETHOD(SetPositions)(LONGLONG* current, DWORD currentFlags, LONGLONG* stop, DWORD stopFlags) = 0;
   STDMETHOD(GetPositions)(LONGLONG* current, LONGLONG* stop) = 0;
+  // The times for which the graph has data. An extraction graph answers where its sound starts and
+  // ends (it reads the file's sound once to learn it); a preview graph answers 0 to the duration.
+  STDMETHOD(GetAvailable)(LONGLONG* earliest, LONGLONG* latest) = 0;
 };
 
 #define AMSTREAMSELECTINFO_ENABLED 0x1

@@ -3,9 +3,11 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
+#include "media/ExtractionMessages.h"
 #include "tests/media/MediaTestSupport.h"
 
 namespace {
@@ -15,14 +17,16 @@ using namespace mediatest;
 class ExtractionRun : public MediaTest {
  protected:
   // Runs the built graph; each turn of the loop records the bar's position. A loop that goes on far
-  // longer than any range here needs is cancelled and counts as stuck. While a message box is up its
-  // own loop would take every step at once and never go idle, so the steps pause then.
-  void Run(CMediaGraph& graph) {
+  // longer than any range here needs, on any machine, is cancelled and counts as stuck. While a
+  // message box is up its own loop would take every step at once and never go idle, so the steps
+  // pause then.
+  BOOL Run(CMediaGraph& graph) {
     m_barDuringRun.clear();
     m_stuck = false;
-    m_host->OnStep([&] {
+    auto started = std::chrono::steady_clock::now();
+    m_host->OnStep([&, started] {
       m_barDuringRun.push_back(m_host->Progress().GetPos());
-      if (m_barDuringRun.size() > kTurnsUntilStuck) {
+      if (std::chrono::steady_clock::now() - started > kUntilStuck) {
         m_stuck = true;
         graph.RequestCancel();
       } else if (::GetActiveWindow() == m_host->Window()) {
@@ -30,11 +34,12 @@ class ExtractionRun : public MediaTest {
       }
     });
     m_host->PostStep();
-    graph.RunExtraction(&m_host->Progress());
+    BOOL bDone = graph.RunExtraction(&m_host->Progress());
     m_host->OnStep(nullptr);
+    return bDone;
   }
 
-  static constexpr size_t kTurnsUntilStuck = 240;
+  static constexpr std::chrono::seconds kUntilStuck{300};
   std::vector<int> m_barDuringRun;
   bool m_stuck = false;
 };
@@ -64,7 +69,7 @@ TEST_F(ExtractionRun, WritesTheRangeWithTheChosenSettingsFromEveryFormat) {
                                          c.endMs, c.sampleRate, c.byteRate, c.stereo)))
         << c.source;
     std::string output = graph.m_szOutputPath;
-    Run(graph);
+    EXPECT_TRUE(Run(graph)) << c.source;
     EXPECT_FALSE(m_stuck) << c.source;
 
     double seconds = static_cast<double>(c.endMs - (c.startMs < 1000 ? 0 : c.startMs)) / 1000;
@@ -78,19 +83,17 @@ TEST_F(ExtractionRun, WritesTheRangeWithTheChosenSettingsFromEveryFormat) {
   EXPECT_TRUE(m_host->Messages().empty()) << m_host->Messages().front();
 }
 
-TEST_F(ExtractionRun, TheBarFollowsTheFileAndReachingTheExpectedSizeEndsTheLoop) {
+TEST_F(ExtractionRun, TheBarFollowsTheFileAndOnlyCompletionEndsTheLoop) {
   CMediaGraph graph;
-  ASSERT_TRUE(Build(graph, MakeRequest(fixtures::Path("long60.avi"), m_folder.Dir(), 0, 59000, 48000, 40000, TRUE)));
-  const LONGLONG wholeRange = graph.m_nExpectedSize;
-  // As if the range were two seconds long: the loop must stop at that size, not at the range's end.
+  ASSERT_TRUE(Build(graph, MakeRequest(fixtures::Path("long60.avi"), m_folder.Dir(), 0, 20000, 48000, 40000, TRUE)));
+  // As if the range were two seconds long: the bar is full early, yet the whole range is written.
   graph.m_nExpectedSize = 2 * 40000;
-  Run(graph);
+  EXPECT_TRUE(Run(graph));
 
-  LONGLONG size = FileSize(graph.m_szOutputPath);
-  EXPECT_GE(size, graph.m_nExpectedSize);
-  EXPECT_LT(size, wholeRange * 9 / 10) << "the loop went on after the bar reached 100";
+  EXPECT_NEAR(fixtures::ProbeFile(graph.m_szOutputPath).duration, 20.0, 0.1) << "the loop ended at the expected size";
   EXPECT_TRUE(std::is_sorted(m_barDuringRun.begin(), m_barDuringRun.end()));
   EXPECT_EQ(m_host->Progress().GetPos(), 100);
+  EXPECT_TRUE(m_host->Messages().empty()) << m_host->Messages().front();
 }
 
 TEST_F(ExtractionRun, WithoutAnExpectedSizeTheBarStaysUntilTheRangeIsDone) {
@@ -105,19 +108,16 @@ TEST_F(ExtractionRun, WithoutAnExpectedSizeTheBarStaysUntilTheRangeIsDone) {
   EXPECT_NEAR(fixtures::ProbeFile(graph.m_szOutputPath).duration, 3.0, 0.1) << "the loop ended before completion";
 }
 
-TEST_F(ExtractionRun, AnEmptyRangeEndsTheLoop) {
-  // Equal marks pass the main window's check; at the clip's very end the range is empty as well.
-  for (LONGLONG markMs : {3000LL, 8000LL}) {
+TEST_F(ExtractionRun, ABandWithEqualEndsIsReportedAndMakesNoFile) {
+  // Equal marks pass the main window's check, at the clip's start, middle and very end.
+  for (LONGLONG markMs : {0LL, 3000LL, 8000LL}) {
+    std::string dir = m_folder.Dir(std::to_string(markMs));
     CMediaGraph graph;
-    ASSERT_TRUE(Build(graph, MakeRequest(fixtures::Path("clip.avi"), m_folder.Dir(std::to_string(markMs)), markMs,
-                                         markMs)));
-    Run(graph);
-
-    EXPECT_FALSE(m_stuck) << markMs;
-    EXPECT_EQ(m_host->Progress().GetPos(), 100);
-    EXPECT_LT(FileSize(graph.m_szOutputPath), 2000) << markMs;
+    EXPECT_FALSE(Build(graph, MakeRequest(fixtures::Path("clip.avi"), dir, markMs, markMs))) << markMs;
+    ASSERT_FALSE(m_host->Messages().empty()) << markMs;
+    EXPECT_EQ(m_host->Messages().back(), EmptyRangeMessage()) << markMs;
+    EXPECT_TRUE(Entries(dir).empty()) << markMs << ": " << Entries(dir).front();
   }
-  EXPECT_TRUE(m_host->Messages().empty()) << m_host->Messages().front();
 }
 
 TEST_F(ExtractionRun, CancelEndsTheLoopAndKeepsWhatWasWritten) {

@@ -29,6 +29,7 @@ class RecordingSeeking final : public IMediaSeeking {
     return S_OK;
   }
   STDMETHOD(GetStopPosition)(LONGLONG* stop) override { return GetDuration(stop); }
+  STDMETHOD(GetAvailable)(LONGLONG*, LONGLONG*) override { return E_NOTIMPL; }
   STDMETHOD(GetCurrentPosition)(LONGLONG* current) override {
     *current = m_position;
     return S_OK;
@@ -167,12 +168,13 @@ TEST_F(Preview, AFileThatCannotBePlayedIsReported) {
   struct Case {
     const char* fixture;
     BOOL opened;
+    const char* cause;
   } cases[] = {
-      {"text.avi", FALSE},
-      {"empty.avi", FALSE},
-      {"missing.avi", FALSE},
-      {"clip.avi", TRUE},
-      {"clip 名前 テスト.avi", TRUE},
+      {"text.avi", FALSE, "damaged or is not a video"},
+      {"empty.avi", FALSE, "damaged or is not a video"},
+      {"missing.avi", FALSE, "cannot be found"},
+      {"clip.avi", TRUE, ""},
+      {"clip 名前 テスト.avi", TRUE, ""},
   };
   for (const Case& c : cases) {
     size_t messagesBefore = m_host->Messages().size();
@@ -182,7 +184,8 @@ TEST_F(Preview, AFileThatCannotBePlayedIsReported) {
     EXPECT_EQ(graph.OpenMediaFile(fixtures::Path(c.fixture).c_str()), c.opened) << c.fixture;
     ASSERT_EQ(m_host->Messages().size(), messagesBefore + (c.opened ? 0 : 1)) << c.fixture;
     if (!c.opened) {
-      EXPECT_EQ(m_host->Messages().back(), kCannotRenderMessage) << c.fixture;
+      EXPECT_NE(m_host->Messages().back().find(c.cause), std::string::npos) << m_host->Messages().back();
+      EXPECT_NE(m_host->Messages().back().find(fixtures::Path(c.fixture)), std::string::npos) << c.fixture;
     }
   }
 }

@@ -1,0 +1,145 @@
+// What an extraction reports for sources made by other tools than our fixtures: success only when
+// the MP3 holds the range; every other ending is a message that names its cause and leaves no empty
+// file behind. The sources are made here, into the build tree, once per run.
+#include <chrono>
+#include <string>
+
+#include "media/ExtractionMessages.h"
+#include "media/Mp3Length.h"
+#include "tests/media/MediaTestSupport.h"
+
+namespace {
+
+using namespace mediatest;
+
+// Makes `name` in the fixture folder with a shell command that writes to "$out", unless it exists.
+std::string MakeSource(const std::string& name, const std::string& command) {
+  std::string path = fixtures::Path("outcome-" + name);
+  if (Exists(path)) return path;
+  std::string partial = path + ".partial";
+  std::string script = "out='" + partial + "'; " + command + " >/dev/null 2>&1 && mv \"$out\" '" + path + "'";
+  if (std::system(script.c_str()) != 0) ADD_FAILURE() << "could not make " << name << ": " << command;
+  return path;
+}
+
+const char kPicture[] = "-f lavfi -i testsrc2=size=160x120:rate=25:duration=";
+const char kTone[] = "-f lavfi -i sine=frequency=440:duration=";
+
+// Uncompressed high-rate mono sound in a QuickTime file.
+std::string Pcm96kMov() {
+  return MakeSource("pcm96k.mov", std::string("ffmpeg -nostdin -y ") + kPicture + "8 " + kTone +
+                                      "8:sample_rate=96000 -c:v mpeg4 -c:a pcm_s24le -ac 1 -f mov \"$out\"");
+}
+
+// Sound for 8 s, pictures for 20 s.
+std::string ShortSoundMkv() {
+  return MakeSource("short-sound.mkv", std::string("ffmpeg -nostdin -y ") + kPicture + "20 " + kTone +
+                                           "8 -c:v mpeg4 -c:a libmp3lame -f matroska \"$out\"");
+}
+
+// Windows Media written by GStreamer's own muxer, 20 s.
+std::string AsfmuxWmv() {
+  return MakeSource("asfmux.wmv",
+                    "gst-launch-1.0 -q videotestsrc num-buffers=500 ! video/x-raw,width=160,height=120,framerate=25/1 "
+                    "! avenc_wmv2 ! asfmux name=mux ! filesink location=\"$out\" audiotestsrc num-buffers=862 "
+                    "samplesperbuffer=1024 ! audio/x-raw,rate=44100,channels=2 ! avenc_wmav2 ! mux.");
+}
+
+// An MPEG video elementary stream: pictures only, and no duration in any header.
+std::string VideoElementaryStream() {
+  return MakeSource("video.m2v",
+                    std::string("ffmpeg -nostdin -y ") + kPicture + "8 -c:v mpeg2video -f mpeg2video \"$out\"");
+}
+
+class ExtractionOutcome : public MediaTest {
+ protected:
+  // Builds and runs one extraction as the extraction window does; the result is FALSE when either
+  // step failed.
+  BOOL Extract(const std::string& source, const std::string& dir, LONGLONG startMs, LONGLONG endMs) {
+    CMediaGraph graph;
+    m_output.clear();
+    if (!Build(graph, MakeRequest(source, dir, startMs, endMs))) return FALSE;
+    m_output = graph.m_szOutputPath;
+    m_rangeMs = (graph.m_rtStop - graph.m_rtStart) / 10000;
+    return graph.RunExtraction(&m_host->Progress());
+  }
+
+  std::string m_output;
+  LONGLONG m_rangeMs = 0;
+};
+
+TEST_F(ExtractionOutcome, SuccessMeansTheFileHoldsTheRangeAndEveryOtherEndIsAMessage) {
+  struct Case {
+    std::string source;
+    LONGLONG startMs;
+    LONGLONG endMs;
+  } cases[] = {
+      {Pcm96kMov(), 2000, 5000},       {Pcm96kMov(), 0, 8000},
+      {ShortSoundMkv(), 2000, 6000},   {ShortSoundMkv(), 5000, 10000},
+      {AsfmuxWmv(), 0, 20000},         {AsfmuxWmv(), 5000, 10000},
+      {fixtures::Path("truncated.avi"), 0, 8000},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    std::string dir = m_folder.Dir(std::to_string(n++));
+    size_t messagesBefore = m_host->Messages().size();
+    BOOL done = Extract(c.source, dir, c.startMs, c.endMs);
+    std::string label = c.source + " " + std::to_string(c.startMs) + "-" + std::to_string(c.endMs);
+
+    if (done) {
+      EXPECT_EQ(m_host->Messages().size(), messagesBefore) << label;
+      EXPECT_GE(Mp3LengthMs(m_output), m_rangeMs - 250) << label;
+      EXPECT_NEAR(fixtures::ProbeFile(m_output).duration, m_rangeMs / 1000.0, 0.1) << label;
+    } else {
+      EXPECT_EQ(m_host->Messages().size(), messagesBefore + 1) << label << ": a failure without a message";
+    }
+    // Whatever the ending, no file without sound is left behind.
+    for (const std::string& name : Entries(dir)) EXPECT_GT(Mp3LengthMs(dir + name), 0) << label << ": " << name;
+  }
+}
+
+TEST_F(ExtractionOutcome, ARangeWithoutSoundSaysWhereTheSoundIsAndLeavesNoFile) {
+  std::string dir = m_folder.Dir();
+  EXPECT_FALSE(Extract(ShortSoundMkv(), dir, 12000, 15000));
+
+  ASSERT_EQ(m_host->Messages().size(), 1u);
+  const std::string& message = m_host->Messages()[0];
+  EXPECT_NE(message.find("00:00:12.000 to 00:00:15.000"), std::string::npos) << message;
+  EXPECT_NE(message.find("starts at 00:00:00.0"), std::string::npos) << message;
+  EXPECT_NE(message.find("ends at 00:00:08.0"), std::string::npos) << message;
+  EXPECT_TRUE(Entries(dir).empty()) << Entries(dir).front();
+}
+
+TEST_F(ExtractionOutcome, AVideoWithoutSoundAndWithoutADurationEndsTheBuildWithItsCause) {
+  std::string dir = m_folder.Dir();
+  auto started = std::chrono::steady_clock::now();
+  EXPECT_FALSE(Extract(VideoElementaryStream(), dir, 0, 3000));
+
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(120)) << "the build hangs";
+  ASSERT_EQ(m_host->Messages().size(), 1u);
+  EXPECT_EQ(m_host->Messages()[0], ExtractionFailureMessage(VFW_E_CANNOT_RENDER, "", VideoElementaryStream()));
+  EXPECT_NE(m_host->Messages()[0].find("This video has no sound track that can be extracted"), std::string::npos);
+  EXPECT_TRUE(Entries(dir).empty());
+}
+
+TEST(ExtractionMessages, TimesAreShownAsTheWindowShowsThem) {
+  EXPECT_EQ(FormatTimeMs(0), "00:00:00.000");
+  EXPECT_EQ(FormatTimeMs(8000), "00:00:08.000");
+  EXPECT_EQ(FormatTimeMs(3723004), "01:02:03.004");
+}
+
+TEST(ExtractionMessages, EachCauseHasItsOwnText) {
+  const std::string video = "/videos/clip.avi";
+  std::string noTrack = ExtractionFailureMessage(VFW_E_CANNOT_RENDER, "", video);
+  std::string noDecoder = ExtractionFailureMessage(VFW_E_UNSUPPORTED_AUDIO, "WMA decoder (the package x brings it)", video);
+  std::string damaged = ExtractionFailureMessage(VFW_E_INVALID_FILE_FORMAT, "", video);
+  EXPECT_EQ(noTrack, "This video has no sound track that can be extracted, so no MP3 file was written:\n" + video);
+  EXPECT_NE(noDecoder.find("WMA decoder (the package x brings it)"), std::string::npos) << noDecoder;
+  EXPECT_NE(damaged.find("damaged"), std::string::npos) << damaged;
+  EXPECT_NE(noDecoder, noTrack);
+  EXPECT_NE(damaged, noTrack);
+  // Opening has no cause to give for a result that names none: the caller keeps its old advice.
+  EXPECT_EQ(OpenFailureMessage(E_FAIL, "", video), "");
+}
+
+}  // namespace
