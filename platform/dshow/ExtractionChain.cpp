@@ -1,6 +1,9 @@
 #include "platform/dshow/ExtractionChain.h"
 
+#include <gst/tag/tag.h>
+
 #include <cstring>
+#include <string>
 
 namespace dshow {
 
@@ -24,6 +27,32 @@ bool HasMediaType(GstPad* pad, const char* prefix) {
   return matches;
 }
 
+// The source file's name without its extension, for an MP3 whose source names no title.
+std::string TitleFromUri(const char* uri) {
+  gchar* path = uri ? g_filename_from_uri(uri, nullptr, nullptr) : nullptr;
+  if (!path) return "";
+  gchar* shown = g_filename_display_basename(path);
+  std::string title(shown);
+  g_free(shown);
+  g_free(path);
+  size_t dot = title.rfind('.');
+  if (dot != std::string::npos && dot > 0) title.erase(dot);
+  return title;
+}
+
+void GiveDefaultTitle(GstElement* source, GstElement* encoder) {
+  GstElement* setter = GST_IS_BIN(encoder) ? gst_bin_get_by_interface(GST_BIN(encoder), GST_TYPE_TAG_SETTER)
+                       : GST_IS_TAG_SETTER(encoder) ? GST_ELEMENT(gst_object_ref(encoder))
+                                                    : nullptr;
+  if (!setter) return;
+  gchar* uri = nullptr;
+  if (g_object_class_find_property(G_OBJECT_GET_CLASS(source), "uri")) g_object_get(source, "uri", &uri, nullptr);
+  std::string title = TitleFromUri(uri);
+  g_free(uri);
+  if (!title.empty()) gst_tag_setter_add_tags(GST_TAG_SETTER(setter), GST_TAG_MERGE_REPLACE, GST_TAG_TITLE, title.c_str(), nullptr);
+  gst_object_unref(setter);
+}
+
 }  // namespace
 
 ExtractionChain::~ExtractionChain() {
@@ -38,6 +67,7 @@ HRESULT ExtractionChain::Connect(GstElement* source, GstElement* encoder, GstEle
     return VFW_E_CANNOT_RENDER;
   }
   m_encoderInput = gst_element_get_static_pad(encoder, "sink");
+  GiveDefaultTitle(source, encoder);
   g_signal_connect(source, "pad-added", G_CALLBACK(&ExtractionChain::OnPadAdded), this);
   g_signal_connect(source, "pad-removed", G_CALLBACK(&ExtractionChain::OnPadRemoved), this);
   g_signal_connect(source, "no-more-pads", G_CALLBACK(&ExtractionChain::OnNoMorePads), this);

@@ -4,11 +4,21 @@
 #include <string>
 #include <vector>
 
+#include "platform/dshow/LameEncoder.h"
+
 namespace dshow {
 
 namespace {
 
 constexpr DWORD kMpegSampleRates[] = {8000, 11025, 12000, 16000, 22050, 24000, 32000, 44100, 48000};
+
+// LAME's algorithm quality for the filter's three efforts. Standard is LAME's own default (3), the
+// setting its authors tuned as the balance of speed and sound, and the one the ffmpeg command line
+// uses unless told otherwise; fast and high are LAME's -f (7) and -h (2).
+int LameQuality(DWORD effort) {
+  constexpr int kQualities[] = {7, 3, 2};
+  return kQualities[effort < 3 ? effort : 1];
+}
 
 GstElement* MakeCapsFilter(const std::string& caps) {
   GstElement* filter = gst_element_factory_make("capsfilter", nullptr);
@@ -114,20 +124,17 @@ HRESULT Mp3EncoderFilter::Prepare() {
 }
 
 GstElement* Mp3EncoderFilter::BuildBin() const {
+  if (!RegisterLameEncoder()) return nullptr;
   const int channels = m_channelMode == MP3_CHANNELS_MONO ? 1 : 2;
-  const std::string rate = std::to_string(m_sampleRate);
-  GstElement* convert = gst_element_factory_make("audioconvert", nullptr);
-  GstElement* encoder = gst_element_factory_make("lamemp3enc", nullptr);
+  GstElement* encoder = gst_element_factory_make(kLameEncoderFactory, nullptr);
   GstElement* batcher = MakeBatcher();
   std::vector<GstElement*> chain = {
-      convert,
+      gst_element_factory_make("audioconvert", nullptr),
       gst_element_factory_make("audioresample", nullptr),
-      MakeCapsFilter("audio/x-raw,rate=" + rate + ",channels=" + std::to_string(channels)),
+      MakeCapsFilter("audio/x-raw,rate=" + std::to_string(m_sampleRate) + ",channels=" + std::to_string(channels)),
       batcher,
       MakeHandover(),
       encoder,
-      // lamemp3enc may pick another output rate for low bit rates; the caps keep the one asked for.
-      MakeCapsFilter("audio/mpeg,rate=" + rate),
   };
   // Every element but the batcher is needed.
   const bool complete = std::count(chain.begin(), chain.end(), nullptr) == (batcher ? 0 : 1);
@@ -138,11 +145,9 @@ GstElement* Mp3EncoderFilter::BuildBin() const {
     gst_object_unref(gst_object_ref_sink(bin));
     return nullptr;
   }
-  // MP3 quantises far more coarsely than 16 bits: dither on the way there would only be noise the
-  // encoder spends time and bits on.
-  g_object_set(convert, "dithering", 0 /* none */, nullptr);
-  g_object_set(encoder, "target", 1 /* bitrate */, "bitrate", static_cast<gint>(m_bitrate), "cbr",
-               m_variable == 0 ? TRUE : FALSE, "encoding-engine-quality", static_cast<gint>(m_quality), nullptr);
+  g_object_set(encoder, "bitrate", static_cast<guint>(m_bitrate), "quality", LameQuality(m_quality), "joint-stereo",
+               m_channelMode == MP3_CHANNELS_JOINT_STEREO ? TRUE : FALSE, "average", m_variable != 0 ? TRUE : FALSE,
+               nullptr);
   AddGhostPad(bin, chain.front(), "sink");
   AddGhostPad(bin, chain.back(), "src");
   return bin;

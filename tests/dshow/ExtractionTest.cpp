@@ -139,7 +139,7 @@ TEST_F(Extraction, WritesTheRangeWithTheChosenSettingsOnEveryFormat) {
     ASSERT_EQ(graph.Connect(), S_OK) << c.source;
     EXPECT_EQ(graph.Extract(c.startMs, c.stopMs), EC_COMPLETE) << c.source;
     fixtures::Probe probe = fixtures::ProbeFile(output);
-    EXPECT_NEAR(probe.duration, c.expectedSeconds, 0.1) << c.source;
+    EXPECT_NEAR(fixtures::DecodedSeconds(output), c.expectedSeconds, 0.1) << c.source;
     EXPECT_EQ(probe.sampleRate, static_cast<int>(c.settings.sampleRate)) << c.source;
     EXPECT_EQ(probe.channels, c.settings.stereo ? 2 : 1) << c.source;
     EXPECT_EQ(probe.bitRate, static_cast<long>(c.settings.kbps) * 1000) << c.source;

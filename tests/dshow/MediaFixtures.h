@@ -80,4 +80,12 @@ inline Probe ProbeFile(const std::string& path) {
   return probe;
 }
 
+// Seconds of sound ffmpeg decodes from the file's first sound track (it honours an MP3's Info frame),
+// counted in samples at the track's own rate.
+inline double DecodedSeconds(const std::string& path) {
+  int rate = ProbeFile(path).sampleRate;
+  std::string bytes = Run("ffmpeg -v error -i '" + path + "' -map 0:a:0 -ac 1 -f s16le - 2>/dev/null | wc -c");
+  return rate > 0 ? std::atof(bytes.c_str()) / 2 / rate : -1;
+}
+
 }  // namespace fixtures
