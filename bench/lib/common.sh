@@ -7,7 +7,8 @@
 BENCH_REPO=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 BENCH_BUILD=${VELMORA_BENCH_BUILD:-$BENCH_REPO/build-bench}
 BENCH_MINUTES=${VELMORA_BENCH_MINUTES:-30}
-BENCH_MEDIA=$BENCH_BUILD/bench-media
+# Named after the clips' generation: clips of an older make_media are not reused.
+BENCH_MEDIA=$BENCH_BUILD/bench-media-2
 BENCH_BIN=$BENCH_BUILD/bench
 BENCH_FORMATS=(avi mpg rm rmvb asf wmv)
 # The drivers run without a display; the preview's sound goes to the audio sink's silent fallback.
