@@ -8,6 +8,7 @@
 #include "platform/dshow/GstRuntime.h"
 #include "platform/dshow/PathText.h"
 #include "platform/com/oleauto.h"
+#include "platform/dshow/RealMediaSource.h"
 #include "platform/dshow/SoundExtent.h"
 #include "platform/dshow/SourceFilter.h"
 #include "platform/dshow/VideoSink.h"
@@ -106,7 +107,7 @@ HRESULT FilterGraph::AddSourceFilter(LPCWSTR file, LPCWSTR filterName, IBaseFilt
   std::string path = Utf8FromWide(file);
   struct stat info;
   if (path.empty() || stat(path.c_str(), &info) != 0) return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
-  m_sourceUri = FileUriFromPath(path);
+  m_sourceUri = RealMediaSource::UriForFile(path, RealMediaSource::Use::Extraction);
   auto* source = new SourceFilter(m_sourceUri);
   HRESULT hr = AddFilter(source, filterName);
   if (SUCCEEDED(hr)) {
@@ -123,7 +124,7 @@ HRESULT FilterGraph::RenderFile(LPCWSTR file, LPCWSTR playList) {
   if (!file) return E_POINTER;
   if (playList) return E_INVALIDARG;
   if (m_mode != Mode::Empty) return VFW_E_WRONG_STATE;
-  std::string uri = FileUriFromPath(Utf8FromWide(file));
+  std::string uri = RealMediaSource::UriForFile(Utf8FromWide(file), RealMediaSource::Use::Preview);
   if (uri.empty()) return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
   HRESULT hr = BuildPreview(uri);
   if (FAILED(hr)) {

@@ -18,10 +18,10 @@ void Positioner::Watch(GstElement* pipeline) {
 }
 
 void Positioner::OnElementAdded(GstBin*, GstBin*, GstElement* element, gpointer data) {
+  auto* self = static_cast<Positioner*>(data);
   GstElementFactory* factory = gst_element_get_factory(element);
-  if (factory && std::strcmp(GST_OBJECT_NAME(factory), "mpegpsdemux") == 0) {
-    static_cast<Positioner*>(data)->m_method = Method::LeadIn;
-  }
+  if (factory && std::strcmp(GST_OBJECT_NAME(factory), "mpegpsdemux") == 0) self->m_method = Method::LeadIn;
+  self->m_indexedRestart.Notice(element);
 }
 
 bool Positioner::Seek(gint64 start, gint64 stop, GstState resume, bool settle) {
@@ -41,7 +41,11 @@ bool Positioner::Seek(gint64 start, gint64 stop, GstState resume, bool settle) {
     if (m_skipper) m_skipper->Arm(start);
     done = SeekFrom(std::max<gint64>(0, start - kLeadIn), demuxerStop);
   }
-  if (!done) {
+  if (!done && m_indexedRestart.Worthwhile()) {
+    // A RealMedia index was built since the demuxer started: restart it once with the index.
+    bool native = m_indexedRestart.Run(m_pipeline, m_skipper, start, demuxerStop, resume);
+    m_method = native ? Method::Accurate : Method::Restart;
+  } else if (!done) {
     m_method = Method::Restart;
     Restart(start, resume);
   }

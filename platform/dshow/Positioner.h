@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 
+#include "platform/dshow/IndexedRestart.h"
 #include "platform/dshow/PipelineController.h"
 #include "platform/dshow/RangeClipper.h"
 #include "platform/dshow/SeekSkipper.h"
@@ -45,6 +46,7 @@ class Positioner {
   SeekSkipper* m_skipper = nullptr;
   RangeClipper* m_clipper = nullptr;
   std::atomic<Method> m_method{Method::Accurate};
+  IndexedRestart m_indexedRestart;
   gint64 m_origin = 0;
 };
 

@@ -1,0 +1,146 @@
+#include "platform/dshow/RealMediaIndex.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <list>
+
+namespace dshow {
+
+namespace {
+
+// Offsets in a RealMedia index have 32 bits; the synthesized index follows the data.
+constexpr uint64_t kMaxIndexedSize = 0xFFFFFFFFull - (64ull << 20);
+// The files opened last keep their index while no source reads them, so that a restarted preview
+// or a following extraction finds it built.
+constexpr size_t kKeptFiles = 4;
+
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(const std::string& path) : m_fd(open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+  ~FileDescriptor() {
+    if (m_fd >= 0) close(m_fd);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int Get() const { return m_fd; }
+
+ private:
+  int m_fd;
+};
+
+// An index at the offset the header names: its chunk must be there whole.
+bool HasUsableIndex(int fd, const RealMediaHeader& header) {
+  uint64_t offset = header.indexOffset;
+  if (offset == 0 || offset + 20 > header.fileSize) return false;
+  uint8_t chunk[8];
+  if (pread(fd, chunk, sizeof chunk, static_cast<off_t>(offset)) != static_cast<ssize_t>(sizeof chunk)) return false;
+  return std::memcmp(chunk, "INDX", 4) == 0 && offset + ReadBe32(chunk + 4) <= header.fileSize;
+}
+
+struct Kept {
+  std::string path;
+  dev_t device;
+  ino_t inode;
+  off_t size;
+  time_t modified;
+  std::shared_ptr<RealMediaIndex> index;
+};
+
+std::mutex g_holdMutex;
+std::condition_variable g_holdChanged;
+bool g_hold = false;
+
+std::mutex g_keptMutex;
+std::list<Kept>& KeptFiles() {
+  static std::list<Kept> kept;
+  return kept;
+}
+
+}  // namespace
+
+std::shared_ptr<RealMediaIndex> RealMediaIndex::ForFile(const std::string& path) {
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return nullptr;
+  std::lock_guard lock(g_keptMutex);
+  std::list<Kept>& kept = KeptFiles();
+  for (auto it = kept.begin(); it != kept.end(); ++it) {
+    if (it->device == info.st_dev && it->inode == info.st_ino && it->size == info.st_size &&
+        it->modified == info.st_mtime) {
+      kept.splice(kept.begin(), kept, it);
+      return it->index;
+    }
+  }
+  std::shared_ptr<RealMediaIndex> index = Open(path);
+  if (!index) return nullptr;
+  kept.push_front({path, info.st_dev, info.st_ino, info.st_size, info.st_mtime, index});
+  if (kept.size() > kKeptFiles) kept.pop_back();
+  return index;
+}
+
+std::shared_ptr<RealMediaIndex> RealMediaIndex::Open(const std::string& path) {
+  FileDescriptor file(path);
+  struct stat info;
+  if (file.Get() < 0 || fstat(file.Get(), &info) != 0) return nullptr;
+  RealMediaHeader header;
+  if (!RealMediaHeader::Read(file.Get(), static_cast<uint64_t>(info.st_size), &header)) return nullptr;
+  RealMediaTail tail;
+  if (!RealMediaScanner(file.Get(), header).ScanTail(&tail)) return nullptr;
+  if (HasUsableIndex(file.Get(), header) && !tail.cut) return nullptr;
+  return std::shared_ptr<RealMediaIndex>(new RealMediaIndex(path, header, tail));
+}
+
+RealMediaIndex::RealMediaIndex(std::string path, const RealMediaHeader& header, const RealMediaTail& tail)
+    : m_path(std::move(path)), m_header(header), m_tail(tail) {
+  m_thread = std::thread([this] { Scan(); });
+}
+
+RealMediaIndex::~RealMediaIndex() {
+  {
+    std::lock_guard lock(g_holdMutex);
+    m_stop = true;
+  }
+  g_holdChanged.notify_all();
+  if (m_thread.joinable()) m_thread.join();
+}
+
+void RealMediaIndex::HoldScans(bool hold) {
+  std::lock_guard lock(g_holdMutex);
+  g_hold = hold;
+  g_holdChanged.notify_all();
+}
+
+void RealMediaIndex::Scan() {
+  {
+    std::unique_lock lock(g_holdMutex);
+    g_holdChanged.wait(lock, [&] { return !g_hold || m_stop; });
+  }
+  auto table = std::make_shared<RealMediaIndexTable>();
+  bool built = false;
+  if (m_tail.dataEnd <= kMaxIndexedSize) {
+    FileDescriptor file(m_path);
+    if (file.Get() >= 0) {
+      posix_fadvise(file.Get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+      built = RealMediaScanner(file.Get(), m_header).ScanAll(m_tail.dataEnd, m_stop, table.get()) &&
+              !table->streams.empty();
+    }
+  }
+  std::lock_guard lock(m_mutex);
+  if (built) m_table = std::move(table);
+  m_scanning = false;
+  m_scanEnded.notify_all();
+}
+
+std::shared_ptr<const RealMediaIndexTable> RealMediaIndex::Table() const {
+  std::lock_guard lock(m_mutex);
+  return m_table;
+}
+
+void RealMediaIndex::WaitForScan() const {
+  std::unique_lock lock(m_mutex);
+  m_scanEnded.wait(lock, [&] { return !m_scanning; });
+}
+
+}  // namespace dshow

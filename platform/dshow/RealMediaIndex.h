@@ -1,0 +1,56 @@
+// What this layer knows about one RealMedia file that lacks a usable index or was cut off: its
+// header, where its playable data ends, and the seek points that a scan of its packet headers finds
+// on a thread of its own after the file is opened. Shared by every source reading the same file.
+#pragma once
+
+#include <sys/types.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "platform/dshow/RealMediaHeader.h"
+#include "platform/dshow/RealMediaScanner.h"
+
+namespace dshow {
+
+class RealMediaIndex {
+ public:
+  // The file's index, started or found; null when the file is no RealMedia or needs no help (it has
+  // an index and is whole).
+  static std::shared_ptr<RealMediaIndex> ForFile(const std::string& path);
+
+  ~RealMediaIndex();
+  RealMediaIndex(const RealMediaIndex&) = delete;
+  RealMediaIndex& operator=(const RealMediaIndex&) = delete;
+
+  const std::string& Path() const { return m_path; }
+  const RealMediaHeader& Header() const { return m_header; }
+  const RealMediaTail& Tail() const { return m_tail; }
+  // The seek points; null while the scan runs and when it failed.
+  std::shared_ptr<const RealMediaIndexTable> Table() const;
+  // Waits until the scan has ended, one way or the other.
+  void WaitForScan() const;
+  // While held, scans wait before they begin: lets tests open a file before its index exists.
+  static void HoldScans(bool hold);
+
+ private:
+  RealMediaIndex(std::string path, const RealMediaHeader& header, const RealMediaTail& tail);
+  static std::shared_ptr<RealMediaIndex> Open(const std::string& path);
+  void Scan();
+
+  std::string m_path;
+  RealMediaHeader m_header;
+  RealMediaTail m_tail;
+  mutable std::mutex m_mutex;
+  mutable std::condition_variable m_scanEnded;
+  bool m_scanning = true;
+  std::shared_ptr<const RealMediaIndexTable> m_table;
+  std::atomic<bool> m_stop{false};
+  std::thread m_thread;
+};
+
+}  // namespace dshow

@@ -1,0 +1,63 @@
+// Walks the data packets of a RealMedia file by their headers alone: the whole file in the background
+// for an index, or only its tail at open to learn where a cut-off file's playable part ends.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "platform/dshow/RealMediaHeader.h"
+
+namespace dshow {
+
+// One seek point: a keyframe packet that starts a picture or a block of sound.
+struct RealMediaSeekPoint {
+  uint32_t timeMs;
+  uint32_t offset;
+  uint32_t packet;  // how many packets come before it
+};
+
+struct RealMediaIndexTable {
+  std::map<uint16_t, std::vector<RealMediaSeekPoint>> streams;
+  uint64_t dataEnd = 0;  // end of the last whole packet
+  uint32_t packets = 0;  // whole packets
+};
+
+struct RealMediaTail {
+  uint64_t dataEnd = 0;     // end of the last whole packet
+  uint32_t lastTimeMs = 0;  // latest time stamp among the last packets
+  bool cut = false;         // the file ends before the data the header promises
+};
+
+class RealMediaScanner {
+ public:
+  RealMediaScanner(int fd, const RealMediaHeader& header) : m_fd(fd), m_header(header) {}
+
+  // Reads every packet header; false when stopped or the packets are damaged before `dataEnd`.
+  bool ScanAll(uint64_t dataEnd, const std::atomic<bool>& stop, RealMediaIndexTable* table);
+  // Finds the chain of packets that runs to the end of the data; false when there is none.
+  bool ScanTail(RealMediaTail* tail);
+
+ private:
+  struct Packet {
+    uint16_t stream;
+    uint32_t length;
+    uint32_t timeMs;
+    bool key;
+    uint32_t headerSize;
+  };
+
+  bool ParsePacket(const uint8_t* bytes, size_t available, Packet* packet) const;
+  bool StartsBlock(const Packet& packet, const uint8_t* bytes, size_t available) const;
+  const uint8_t* Bytes(uint64_t offset, size_t wanted, size_t* available);
+  uint64_t TailEnd() const;
+
+  int m_fd;
+  const RealMediaHeader& m_header;
+  std::vector<uint8_t> m_buffer;
+  uint64_t m_bufferStart = 0;
+  size_t m_bufferLength = 0;
+};
+
+}  // namespace dshow

@@ -1,0 +1,28 @@
+// A GStreamer source of this layer's own for RealMedia files that lack a usable index or were cut
+// off: it serves the file through a RealMediaLayout, so the stock demuxer finds an index to seek by
+// (once the background scan has built one) and a duration that matches what the file still holds.
+// It answers URIs of its own scheme, which is how playbin and uridecodebin come to create it.
+#pragma once
+
+#include <gst/gst.h>
+
+#include <string>
+
+namespace dshow {
+
+class RealMediaSource {
+ public:
+  enum class Use {
+    Preview,     // start at once; the index may arrive later
+    Extraction,  // wait for the index: it costs less than demuxing everything before a late range
+  };
+
+  // The URI to open `path` by: its file URI, or one of this source when the file needs it.
+  static std::string UriForFile(const std::string& path, Use use);
+  // True when `element` is this source and it started before its file's index was built, so a
+  // demuxer reading it has none.
+  static bool IndexArrivedLate(GstElement* element);
+  static bool IsSource(GstElement* element);
+};
+
+}  // namespace dshow

@@ -1,0 +1,287 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+#include "platform/dshow/RealMediaIndex.h"
+#include "tests/dshow/GraphTestSupport.h"
+
+namespace {
+
+using namespace graphtest;
+using dshow::RealMediaIndex;
+
+constexpr double kFullSeconds = 60.0;
+
+// The latest packet time ffmpeg finds in a file (s).
+double LastPacketSeconds(const std::string& path) {
+  std::string out = fixtures::Run("ffprobe -v error -show_entries packet=pts_time -of csv=p=0 '" + path +
+                                  "' 2>/dev/null | sort -g | tail -1");
+  return std::atof(out.c_str());
+}
+
+// Mono 8 kHz samples of a file (or of a range of it, decoded by ffmpeg as `ffmpeg -ss -to -i` does).
+std::vector<int16_t> DecodeSound(const std::string& path, double from = -1, double to = -1) {
+  std::string range = from >= 0 ? " -ss " + std::to_string(from) + " -to " + std::to_string(to) : "";
+  std::string command = "ffmpeg -nostdin -v error" + range + " -i '" + path + "' -vn -ac 1 -ar 8000 -f s16le -";
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+  std::vector<int16_t> samples;
+  int16_t block[4096];
+  size_t got;
+  while (pipe && (got = fread(block, sizeof block[0], 4096, pipe.get())) > 0) samples.insert(samples.end(), block, block + got);
+  return samples;
+}
+
+// The pitch of a pure tone, by counting rising zero crossings in its middle.
+double ToneHz(const std::vector<int16_t>& samples) {
+  size_t begin = samples.size() / 4;
+  size_t end = samples.size() * 3 / 4;
+  int crossings = 0;
+  for (size_t i = begin + 1; i < end; ++i) {
+    if (samples[i - 1] < 0 && samples[i] >= 0) ++crossings;
+  }
+  return end > begin ? crossings * 8000.0 / static_cast<double>(end - begin) : 0;
+}
+
+std::string CopyToTemp(const std::string& fixture, const std::string& dir) {
+  std::string copy = dir + "/" + fixture;
+  std::system(("cp '" + fixtures::Path(fixture) + "' '" + copy + "'").c_str());
+  return copy;
+}
+
+class RealMediaTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+    char dir[] = "/tmp/velmora-rm-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    m_dir = dir;
+  }
+  void TearDown() override {
+    RealMediaIndex::HoldScans(false);
+    std::system(("rm -rf '" + m_dir + "'").c_str());
+    CoUninitialize();
+  }
+  std::string m_dir;
+};
+
+// ---- The index ----
+
+TEST_F(RealMediaTest, IndexesEveryPictureKeyframeAndFindsWhereACutFileEnds) {
+  struct Case {
+    const char* file;
+    bool cut;
+  };
+  for (Case c : {Case{"long60.rm", false}, Case{"long60.rmvb", false}, Case{"long60-cut.rm", true},
+                 Case{"long60-cut.rmvb", true}}) {
+    std::string path = fixtures::Path(c.file);
+    auto index = RealMediaIndex::ForFile(path);
+    ASSERT_NE(index, nullptr) << c.file;
+    EXPECT_EQ(index->Tail().cut, c.cut) << c.file;
+    double last = c.cut ? LastPacketSeconds(path) : kFullSeconds;
+    EXPECT_NEAR(index->Tail().lastTimeMs / 1000.0, last, 0.1) << c.file;
+    index->WaitForScan();
+    auto table = index->Table();
+    ASSERT_NE(table, nullptr) << c.file;
+    EXPECT_EQ(table->dataEnd, index->Tail().dataEnd) << c.file;
+    // ffmpeg starts a picture group every 12 frames (0.48 s); sound has a point a second.
+    const auto& video = table->streams.at(0);
+    EXPECT_NEAR(static_cast<double>(video.size()), last / 0.48, 2) << c.file;
+    EXPECT_NEAR(static_cast<double>(table->streams.at(1).size()), last, 2) << c.file;
+    int fd = open(path.c_str(), O_RDONLY);
+    for (const auto& point : video) {
+      uint8_t head[12];
+      ASSERT_EQ(pread(fd, head, sizeof head, point.offset), 12);
+      EXPECT_EQ(dshow::ReadBe16(head + 4), 0) << "not a picture packet at " << point.offset;
+      EXPECT_EQ(dshow::ReadBe32(head + 6), point.timeMs);
+      EXPECT_TRUE(head[11] & 2) << "not a keyframe at " << point.timeMs << " ms";
+      EXPECT_EQ(point.timeMs % 480, 0u) << c.file;
+    }
+    close(fd);
+  }
+}
+
+TEST_F(RealMediaTest, LeavesOtherFilesAlone) {
+  for (const char* file : {"clip.avi", "text.avi", "empty.avi", "clip.mp4"}) {
+    EXPECT_EQ(RealMediaIndex::ForFile(fixtures::Path(file)), nullptr) << file;
+  }
+  EXPECT_EQ(RealMediaIndex::ForFile(m_dir + "/missing.rm"), nullptr);
+  // Only the header survived: nothing to play, so nothing to index.
+  std::system(("head -c 300 '" + fixtures::Path("long60.rm") + "' > '" + m_dir + "/stub.rm'").c_str());
+  EXPECT_EQ(RealMediaIndex::ForFile(m_dir + "/stub.rm"), nullptr);
+}
+
+// ---- Preview ----
+
+class RealMediaPreview : public RealMediaTest, public ::testing::WithParamInterface<const char*> {
+ protected:
+  void TearDown() override {
+    for (IUnknown* i : {static_cast<IUnknown*>(m_events), static_cast<IUnknown*>(m_seeking),
+                        static_cast<IUnknown*>(m_control), static_cast<IUnknown*>(m_graph)}) {
+      if (i) i->Release();
+    }
+    RealMediaTest::TearDown();
+  }
+  void Open(const std::string& path) {
+    m_graph = NewGraph();
+    ASSERT_EQ(m_graph->RenderFile(fixtures::Wide(path).c_str(), nullptr), S_OK);
+    m_control = Query<IMediaControl>(m_graph, IID_IMediaControl);
+    m_seeking = Query<IMediaSeeking>(m_graph, IID_IMediaSeeking);
+    m_events = Query<IMediaEventEx>(m_graph, IID_IMediaEventEx);
+  }
+  LONGLONG Position() {
+    LONGLONG position = -1;
+    EXPECT_EQ(m_seeking->GetCurrentPosition(&position), S_OK);
+    return position;
+  }
+  double DurationSeconds() {
+    LONGLONG duration = 0;
+    EXPECT_EQ(m_seeking->GetDuration(&duration), S_OK);
+    return static_cast<double>(duration) / 1e7;
+  }
+  // Seeks and checks the picture shown: frames count 0..255 over and over at 25 per second.
+  void ExpectSeekLands(LONGLONG ms) {
+    LONGLONG units = ms * kUnitsPerMs;
+    ASSERT_EQ(m_seeking->SetPositions(&units, AM_SEEKING_AbsolutePositioning, nullptr, AM_SEEKING_NoPositioning), S_OK);
+    int frame = CurrentFrameNumber(m_graph);
+    int expected = static_cast<int>(ms / 40) % 256;
+    EXPECT_LE(std::abs(frame - expected), 1) << "seek to " << ms << " ms showed frame " << frame;
+    EXPECT_NEAR(static_cast<double>(Position()), static_cast<double>(units), kFrameUnits) << ms;
+  }
+  void ExpectNoEvent() {
+    LONG code = 0;
+    LONG_PTR p1 = 0, p2 = 0;
+    EXPECT_NE(m_events->GetEvent(&code, &p1, &p2, 0), S_OK) << "event " << code;
+  }
+
+  IGraphBuilder* m_graph = nullptr;
+  IMediaControl* m_control = nullptr;
+  IMediaSeeking* m_seeking = nullptr;
+  IMediaEventEx* m_events = nullptr;
+};
+
+TEST_P(RealMediaPreview, SeeksLandOnTheirFrameBeforeAndAfterTheIndexArrives) {
+  // A fresh copy, so that no index of the fixture exists yet, and the scan held until the preview runs.
+  RealMediaIndex::HoldScans(true);
+  std::string path = CopyToTemp(GetParam(), m_dir);
+  Open(path);
+  double duration = DurationSeconds();
+  EXPECT_NEAR(duration, kFullSeconds, 0.1);
+  ExpectSeekLands(45000);  // without the index: replayed from the start and skipped
+  ASSERT_EQ(m_control->Run(), S_OK);
+  RealMediaIndex::HoldScans(false);
+  RealMediaIndex::ForFile(path)->WaitForScan();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // The index has arrived under the running preview: nothing the window sees has changed.
+  OAFilterState state = -1;
+  EXPECT_EQ(m_control->GetState(0, &state), S_OK);
+  EXPECT_EQ(state, State_Running);
+  EXPECT_NEAR(DurationSeconds(), duration, 1e-6);
+  EXPECT_GT(Position(), 45000 * kUnitsPerMs);
+  ExpectNoEvent();
+  ASSERT_EQ(m_control->Pause(), S_OK);
+  // The first seek restarts the demuxer with the index; later ones seek by it.
+  for (LONGLONG ms : {52280, 12520, 58000, 30040, 0}) ExpectSeekLands(ms);
+  ExpectNoEvent();
+  // Playing on from a seek by the index runs at the normal pace from there.
+  ExpectSeekLands(40000);
+  ASSERT_EQ(m_control->Run(), S_OK);
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  ASSERT_EQ(m_control->Pause(), S_OK);
+  EXPECT_GE(Position(), 40300 * kUnitsPerMs);
+  EXPECT_LE(Position(), 41500 * kUnitsPerMs);
+  EXPECT_EQ(m_control->GetState(0, &state), S_OK);
+  EXPECT_EQ(state, State_Paused);
+}
+
+TEST_P(RealMediaPreview, ACutFileShowsWhatItHoldsAndSeeksWithinIt) {
+  std::string cut = std::string("long60-cut.") + (std::string(GetParam()).ends_with(".rm") ? "rm" : "rmvb");
+  std::string path = fixtures::Path(cut);
+  double last = LastPacketSeconds(path);
+  Open(path);
+  EXPECT_NEAR(DurationSeconds(), last, 0.1) << "the duration read at open is what can be played";
+  RealMediaIndex::ForFile(path)->WaitForScan();
+  LONGLONG nearEnd = static_cast<LONGLONG>(last * 1000) - 500;
+  for (LONGLONG ms : {nearEnd, LONGLONG{20000}, nearEnd - 7000}) ExpectSeekLands(ms);
+  // Playing to the end completes where the file's data ends.
+  ExpectSeekLands(nearEnd);
+  ASSERT_EQ(m_control->Run(), S_OK);
+  LONG code = 0;
+  EXPECT_EQ(m_events->WaitForCompletion(10000, &code), S_OK);
+  EXPECT_EQ(code, EC_COMPLETE);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, RealMediaPreview, ::testing::Values("long60.rm", "long60.rmvb"));
+
+// ---- Extraction ----
+
+// Extracts [startMs, stopMs) of `source` to `output` as the program does; the completion code.
+LONG Extract(const std::string& source, const std::string& output, LONGLONG startMs, LONGLONG stopMs) {
+  IGraphBuilder* graph = NewGraph();
+  IBaseFilter* encoder = nullptr;
+  IBaseFilter* sink = nullptr;
+  IBaseFilter* sourceFilter = nullptr;
+  ICaptureGraphBuilder2* builder = nullptr;
+  CoCreateInstance(CLSID_Mp3EncoderFilter, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
+                   reinterpret_cast<void**>(&encoder));
+  CoCreateInstance(CLSID_FileSinkFilter, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter, reinterpret_cast<void**>(&sink));
+  CoCreateInstance(CLSID_CaptureGraphBuilder2, nullptr, CLSCTX_INPROC_SERVER, IID_ICaptureGraphBuilder2,
+                   reinterpret_cast<void**>(&builder));
+  IFileSinkFilter* fileSink = Query<IFileSinkFilter>(sink, IID_IFileSinkFilter);
+  EXPECT_EQ(fileSink->SetFileName(fixtures::Wide(output).c_str(), nullptr), S_OK);
+  fileSink->Release();
+  graph->AddFilter(sink, u"Dest");
+  graph->AddFilter(encoder, u"Lame");
+  LONG code = -1;
+  if (SUCCEEDED(graph->AddSourceFilter(fixtures::Wide(source).c_str(), u"Source", &sourceFilter)) &&
+      SUCCEEDED(builder->SetFiltergraph(graph)) &&
+      SUCCEEDED(builder->RenderStream(nullptr, nullptr, sourceFilter, encoder, sink))) {
+    IMediaSeeking* seeking = Query<IMediaSeeking>(graph, IID_IMediaSeeking);
+    IMediaControl* control = Query<IMediaControl>(graph, IID_IMediaControl);
+    IMediaEventEx* events = Query<IMediaEventEx>(graph, IID_IMediaEventEx);
+    LONGLONG start = startMs * kUnitsPerMs;
+    LONGLONG stop = stopMs * kUnitsPerMs;
+    seeking->SetPositions(&start, AM_SEEKING_AbsolutePositioning, &stop, AM_SEEKING_AbsolutePositioning);
+    control->Run();
+    code = 0;
+    for (int turn = 0; turn < 240 && code == 0; ++turn) events->WaitForCompletion(250, &code);
+    control->Stop();
+    events->Release();
+    control->Release();
+    seeking->Release();
+  }
+  for (IUnknown* i : {static_cast<IUnknown*>(sourceFilter), static_cast<IUnknown*>(builder),
+                      static_cast<IUnknown*>(sink), static_cast<IUnknown*>(encoder), static_cast<IUnknown*>(graph)}) {
+    if (i) i->Release();
+  }
+  return code;
+}
+
+TEST_F(RealMediaTest, ALateRangeMatchesFfmpegsDecodeOfIt) {
+  struct Case {
+    const char* file;
+    LONGLONG startMs;
+    LONGLONG stopMs;
+  };
+  // The tone steps up every ten seconds: 700 Hz from 40 s, 800 Hz from 50 s, 600 Hz from 30 s.
+  for (Case c : {Case{"long60.rmvb", 52000, 57000}, Case{"long60.rm", 41000, 49500},
+                 Case{"long60-cut.rmvb", 33000, 38000}, Case{"long60-cut.rm", 31500, 36000}}) {
+    std::string source = CopyToTemp(c.file, m_dir);  // a file no preview has indexed
+    std::string output = m_dir + "/" + c.file + ".mp3";
+    ASSERT_EQ(Extract(source, output, c.startMs, c.stopMs), EC_COMPLETE) << c.file;
+    std::vector<int16_t> ours = DecodeSound(output);
+    std::vector<int16_t> oracle = DecodeSound(source, c.startMs / 1000.0, c.stopMs / 1000.0);
+    ASSERT_FALSE(oracle.empty()) << c.file;
+    EXPECT_NEAR(ours.size() / 8000.0, oracle.size() / 8000.0, 0.06) << c.file;
+    EXPECT_NEAR(ToneHz(ours), ToneHz(oracle), 3) << c.file;
+    EXPECT_NEAR(ToneHz(ours), 300 + 100 * (c.startMs / 10000), 5) << c.file;
+  }
+}
+
+}  // namespace
