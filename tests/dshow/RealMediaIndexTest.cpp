@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "platform/dshow/RealMediaIndex.h"
+#include "platform/dshow/RealMediaSource.h"
+#include "platform/dshow/SoundTrackDiscovery.h"
 #include "tests/dshow/GraphTestSupport.h"
 
 namespace {
@@ -261,6 +263,16 @@ LONG Extract(const std::string& source, const std::string& output, LONGLONG star
     if (i) i->Release();
   }
   return code;
+}
+
+TEST_F(RealMediaTest, TheExtractionSourceListsTheSoundTrackThroughTheIndexedSource) {
+  for (const char* file : {"long60.rmvb", "long60-cut.rm"}) {
+    std::string uri = dshow::RealMediaSource::UriForFile(fixtures::Path(file), dshow::RealMediaSource::Use::Extraction);
+    ASSERT_EQ(uri.rfind("velmorarm:", 0), 0u) << uri;
+    std::vector<dshow::DiscoveredTrack> tracks;
+    EXPECT_EQ(dshow::DiscoverSoundTracks(uri, &tracks), S_OK) << file;
+    EXPECT_EQ(tracks.size(), 1u) << file;
+  }
 }
 
 TEST_F(RealMediaTest, ALateRangeMatchesFfmpegsDecodeOfIt) {
