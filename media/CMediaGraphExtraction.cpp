@@ -10,6 +10,7 @@
 #include "media/CMediaGraph.h"
 #include "media/ExtractionMessages.h"
 #include "media/Mp3Length.h"
+#include "media/OutputFileName.h"
 #include "platform/afx/afxcmn.h"
 #include "platform/afx/afxwin.h"
 #include "platform/com/oleauto.h"
@@ -42,9 +43,9 @@ bool IsWritableDirectory(const char* pszDir) {
   return stat(pszDir, &st) == 0 && S_ISDIR(st.st_mode) && access(pszDir, W_OK | X_OK) == 0;
 }
 
-// The candidate for number n: the folder, "<n>-" and the base name with ".mp3".
-std::string OutputCandidate(const std::string& strDir, int n, const std::string& strName) {
-  return strDir + std::to_string(n) + "-" + strName;
+// The candidate for number n: the folder and "<n>-<base>.mp3".
+std::string OutputCandidate(const std::string& strDir, int n, const std::string& strBase) {
+  return strDir + OutputFileName(n, strBase);
 }
 
 // m_szOutputPath holds the whole path and its terminator.
@@ -108,7 +109,7 @@ BOOL CMediaGraph::BuildExtractionGraph(const ExtractRequest& request) {
   }
   if (!CreateEncoder(request) || !CreateSink()) return FALSE;
   // Number 0 gives the shortest name: when even that does not fit, no folder is made for it.
-  if (!FitsOutputPath(OutputCandidate(request.szSaveDir, 0, ExtractionBaseName(request.szSourcePath) + ".mp3"))) {
+  if (!FitsOutputPath(OutputCandidate(request.szSaveDir, 0, ExtractionBaseName(request.szSourcePath)))) {
     return FALSE;
   }
   if (!PrepareSaveDirectory(request.szSaveDir)) return FALSE;
@@ -191,9 +192,9 @@ BOOL CMediaGraph::PrepareSaveDirectory(const char* pszSaveDir) {
 
 BOOL CMediaGraph::ChooseFreeOutputName(const char* pszSourcePath) {
   std::string strDir(m_szOutputPath);
-  std::string strName = ExtractionBaseName(pszSourcePath) + ".mp3";
+  std::string strBase = ExtractionBaseName(pszSourcePath);
   for (int n = 0;; ++n) {
-    std::string strCandidate = OutputCandidate(strDir, n, strName);
+    std::string strCandidate = OutputCandidate(strDir, n, strBase);
     if (!FitsOutputPath(strCandidate)) return FALSE;
     CFileFind finder;
     if (finder.FindFile(strCandidate.c_str())) continue;

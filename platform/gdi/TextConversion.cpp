@@ -1,4 +1,7 @@
 // The narrow text of the program is UTF-8 whichever code page is named; wide text is UTF-16.
+// File names on Linux are bytes that need not be UTF-8, and a path must come back from its wide form
+// as the same bytes: each byte outside a well-formed sequence becomes the unpaired low surrogate
+// U+DC80..U+DCFF and turns back into that byte.
 #include <cstring>
 #include <string>
 
@@ -7,24 +10,44 @@
 
 namespace {
 
+constexpr char16_t kEscapedByteBase = 0xDC00;
+
 bool KnownCodePage(UINT codePage) { return codePage == CP_ACP || codePage == CP_UTF8; }
 
-std::u16string ToUtf16(const std::u32string& text) {
+bool IsEscapedByte(char32_t unit) { return unit >= kEscapedByteBase + 0x80 && unit <= kEscapedByteBase + 0xFF; }
+
+void AppendUtf16(std::u16string& out, char32_t cp) {
+  if (cp < 0x10000) {
+    out.push_back(static_cast<char16_t>(cp));
+    return;
+  }
+  cp -= 0x10000;
+  out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+  out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+}
+
+std::u16string ToUtf16(std::string_view utf8) {
   std::u16string out;
-  out.reserve(text.size());
-  for (char32_t cp : text) {
-    if (cp < 0x10000) {
-      out.push_back(static_cast<char16_t>(cp));
-    } else {
-      cp -= 0x10000;
-      out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-      out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+  out.reserve(utf8.size());
+  size_t i = 0;
+  while (i < utf8.size()) {
+    size_t length = gdi::WellFormedLength(utf8.substr(i));
+    if (length == 0) {
+      out.push_back(static_cast<char16_t>(kEscapedByteBase + static_cast<unsigned char>(utf8[i])));
+      ++i;
+      continue;
     }
+    auto lead = static_cast<unsigned char>(utf8[i]);
+    char32_t cp = length == 1 ? lead : lead & (0x7F >> length);
+    for (size_t k = 1; k < length; ++k) cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+    AppendUtf16(out, cp);
+    i += length;
   }
   return out;
 }
 
-// Unpaired surrogates become U+FFFD; `replaced` tells whether that happened.
+// Escaped bytes turn back into themselves; other unpaired surrogates become U+FFFD, and `replaced`
+// tells whether that happened.
 std::string FromUtf16(const WCHAR* src, size_t length, bool* replaced) {
   std::string out;
   *replaced = false;
@@ -33,6 +56,9 @@ std::string FromUtf16(const WCHAR* src, size_t length, bool* replaced) {
     if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < length && src[i + 1] >= 0xDC00 && src[i + 1] <= 0xDFFF) {
       unit = 0x10000 + ((unit - 0xD800) << 10) + (src[i + 1] - 0xDC00);
       ++i;
+    } else if (IsEscapedByte(unit)) {
+      out.push_back(static_cast<char>(unit - kEscapedByteBase));
+      continue;
     } else if (unit >= 0xD800 && unit <= 0xDFFF) {
       unit = gdi::kReplacementChar;
       *replaced = true;
@@ -73,7 +99,7 @@ int MultiByteToWideChar(UINT codePage, DWORD /*flags*/, LPCSTR src, int srcLen, 
   }
   // A length of -1 means the text up to and including its terminator.
   const size_t length = srcLen == -1 ? std::strlen(src) + 1 : static_cast<size_t>(srcLen);
-  const std::u16string wide = ToUtf16(gdi::DecodeUtf8(std::string_view(src, length)));
+  const std::u16string wide = ToUtf16(std::string_view(src, length));
   return Deliver(wide.data(), wide.size(), dst, dstLen);
 }
 

@@ -25,6 +25,18 @@ bool SecondByteValid(unsigned char lead, unsigned char second) {
 
 }  // namespace
 
+size_t WellFormedLength(std::string_view utf8) {
+  if (utf8.empty()) return 0;
+  const auto lead = static_cast<unsigned char>(utf8[0]);
+  const auto length = static_cast<size_t>(SequenceLength(lead));
+  if (length <= 1) return length;
+  if (utf8.size() < length || !SecondByteValid(lead, static_cast<unsigned char>(utf8[1]))) return 0;
+  for (size_t k = 2; k < length; ++k) {
+    if (!IsContinuation(static_cast<unsigned char>(utf8[k]))) return 0;
+  }
+  return length;
+}
+
 std::u32string DecodeUtf8(std::string_view utf8) {
   std::u32string out;
   out.reserve(utf8.size());

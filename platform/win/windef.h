@@ -52,8 +52,10 @@ typedef int HFILE;
 #ifndef FALSE
 #define FALSE 0
 #endif
+// Linux's PATH_MAX: the longest path the kernel takes, its NUL included. Paths are UTF-8, so the
+// classic 260 would hold only 86 CJK characters.
 #ifndef MAX_PATH
-#define MAX_PATH 260
+#define MAX_PATH 4096
 #endif
 
 #define DECLARE_HANDLE(name) \

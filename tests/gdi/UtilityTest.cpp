@@ -21,16 +21,29 @@ TEST(TextConversion, Utf8AndUtf16RoundTripIncludingSurrogatePairs) {
   }
 }
 
-TEST(TextConversion, BrokenInputBecomesReplacementCharacters) {
-  WCHAR wide[8] = {};
-  // A lone continuation byte, a truncated sequence and an overlong '/'.
-  EXPECT_EQ(MultiByteToWideChar(CP_UTF8, 0, "\x80" "a\xE4\xB8" "b\xC0\xAF", 7, wide, 8), 6);
-  EXPECT_EQ(std::u16string(wide, 6), u"\uFFFDa\uFFFDb\uFFFD\uFFFD");
-  const WCHAR lone[] = {u'x', 0xD800, u'y'};
-  char narrow[8] = {};
+TEST(TextConversion, BytesThatAreNotUtf8ComeBackUnchanged) {
+  // File names are bytes: a lone continuation byte, a truncated sequence, an overlong '/', an encoded
+  // surrogate and a byte that never starts a sequence, between good characters.
+  const std::string broken = "\x80" "a\xE4\xB8" "b\xC0\xAF" "\xED\xA0\x80" "\xE4\xB8\xAD" "\xFF";
+  const std::u16string escaped = {0xDC80, u'a', 0xDCE4, 0xDCB8, u'b', 0xDCC0, 0xDCAF, 0xDCED, 0xDCA0, 0xDC80, 0x4E2D, 0xDCFF};
+  for (UINT cp : {UINT(CP_ACP), UINT(CP_UTF8)}) {
+    WCHAR wide[32] = {};
+    ASSERT_EQ(MultiByteToWideChar(cp, 0, broken.c_str(), -1, wide, 32), int(escaped.size()) + 1);
+    EXPECT_EQ(std::u16string(wide), escaped);
+    char narrow[32] = {};
+    BOOL replaced = TRUE;
+    ASSERT_EQ(WideCharToMultiByte(cp, 0, wide, -1, narrow, 32, nullptr, &replaced), int(broken.size()) + 1);
+    EXPECT_EQ(std::string(narrow), broken);
+    EXPECT_FALSE(replaced);
+  }
+}
+
+TEST(TextConversion, UnpairedSurrogatesOtherThanEscapedBytesBecomeReplacementCharacters) {
+  const WCHAR lone[] = {u'x', 0xD800, u'y', 0xDC7F, 0xDFFF};
+  char narrow[16] = {};
   BOOL replaced = FALSE;
-  EXPECT_EQ(WideCharToMultiByte(CP_UTF8, 0, lone, 3, narrow, 8, nullptr, &replaced), 5);
-  EXPECT_EQ(std::string(narrow, 5), "x\xEF\xBF\xBDy");
+  EXPECT_EQ(WideCharToMultiByte(CP_UTF8, 0, lone, 5, narrow, 16, nullptr, &replaced), 11);
+  EXPECT_EQ(std::string(narrow, 11), "x\xEF\xBF\xBDy\xEF\xBF\xBD\xEF\xBF\xBD");
   EXPECT_TRUE(replaced);
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "media/OutputFileName.h"
 #include "platform/com/ComObject.h"
 #include "platform/dshow/ClassRegistration.h"
 #include "platform/dshow/FileSinkFilter.h"
@@ -31,6 +32,39 @@ TEST(ExtractionBaseName, RunsFromTheLastSlashToTheLastDot) {
       {"/v/名前 テスト.rmvb", "名前 テスト"},
   };
   for (const Case& c : cases) EXPECT_EQ(ExtractionBaseName(c.source), c.base) << c.source;
+}
+
+TEST(OutputFileName, ABaseNameTooLongForTheFileNameIsCutBetweenCharacters) {
+  const std::string cjk = "日";            // three bytes
+  const std::string note = "\xF0\x9F\x8E\xB5";  // four bytes
+  auto times = [](const std::string& text, size_t count) {
+    std::string out;
+    for (size_t i = 0; i < count; ++i) out += text;
+    return out;
+  };
+  struct Case {
+    const char* what;
+    int n;
+    std::string base;
+    std::string kept;  // what is left of the base name
+  } cases[] = {
+      {"short", 0, "clip", "clip"},
+      {"fills the name exactly", 0, std::string(249, 'a'), std::string(249, 'a')},
+      {"one byte too long", 0, std::string(250, 'a'), std::string(249, 'a')},
+      {"a longer number leaves less room", 10, std::string(250, 'a'), std::string(248, 'a')},
+      {"CJK cut on a character", 10, times(cjk, 100), times(cjk, 82)},
+      {"CJK that fits exactly", 0, times(cjk, 83), times(cjk, 83)},
+      {"four-byte characters", 0, times(note, 70), times(note, 62)},
+      {"a character that would cross the limit", 0, std::string(248, 'a') + cjk, std::string(248, 'a')},
+      {"bytes that are not UTF-8 count one by one", 0, std::string(300, '\xff'), std::string(249, '\xff')},
+      {"a broken sequence before good text", 0, "\xE4\xB8" + times(cjk, 90), "\xE4\xB8" + times(cjk, 82)},
+      {"an empty base", 3, "", ""},
+  };
+  for (const Case& c : cases) {
+    std::string name = OutputFileName(c.n, c.base);
+    EXPECT_EQ(name, std::to_string(c.n) + "-" + c.kept + ".mp3") << c.what;
+    EXPECT_LE(name.size(), kLongestFileName) << c.what;
+  }
 }
 
 class OutputName : public MediaTest {
@@ -129,7 +163,8 @@ std::string FolderOfLength(std::string dir, size_t length) {
 }
 
 TEST_F(OutputName, APathLongerThanTheBufferIsReportedAndNothingIsWritten) {
-  // The save folder made so long that "0-clip.mp3" ends at byte 259 (fits with its NUL) or at 260.
+  // The save folder made so long that "0-clip.mp3" ends at the last byte a path may have (its NUL
+  // fits) or one byte later.
   const size_t nameLength = std::string("0-clip.mp3").size();
   for (size_t pathLength : {static_cast<size_t>(MAX_PATH - 1), static_cast<size_t>(MAX_PATH)}) {
     bool fits = pathLength < MAX_PATH;
@@ -144,6 +179,36 @@ TEST_F(OutputName, APathLongerThanTheBufferIsReportedAndNothingIsWritten) {
       EXPECT_FALSE(std::filesystem::exists(root)) << "folders were made for a file that cannot be written";
     }
   }
+}
+
+TEST_F(OutputName, LongCjkAndNonUtf8PathsAreReadAndWrittenWithTheirBytes) {
+  std::string deepFolders;
+  while (m_folder.Path().size() + deepFolders.size() < MAX_PATH - 300) deepFolders += "映像の保存場所/";
+  std::string longCjkBase = "a";
+  while (longCjkBase.size() + 3 <= 250) longCjkBase += "日";  // a file name of 254 bytes with ".avi"
+  struct Case {
+    std::string source;      // a link to clip.avi, below the scratch folder
+    std::string outputName;  // in the save folder
+  } cases[] = {
+      {deepFolders + "休日.avi", "0-休日.mp3"},
+      {longCjkBase + ".avi", "0-" + longCjkBase.substr(0, 247) + ".mp3"},
+      {"not \xff\xfe UTF-8 \xE4\xB8.avi", "0-not \xff\xfe UTF-8 \xE4\xB8.mp3"},
+  };
+  int caseNumber = 0;
+  for (const Case& c : cases) {
+    std::string source = m_folder.Path() + "/in/" + c.source;
+    std::filesystem::create_directories(std::filesystem::path(source).parent_path());
+    std::filesystem::create_symlink(fixtures::Path("clip.avi"), source);
+    std::string dir = m_folder.Dir("out" + std::to_string(caseNumber++));
+
+    CMediaGraph graph;
+    ASSERT_TRUE(Build(graph, MakeRequest(source, dir, 0, 2000))) << c.source;
+    EXPECT_EQ(std::string(graph.m_szOutputPath), dir + c.outputName);
+    graph.RunExtraction(&m_host->Progress());
+    EXPECT_EQ(Entries(dir), std::vector<std::string>{c.outputName}) << c.source;
+    EXPECT_NEAR(fixtures::ProbeFile(dir + c.outputName).duration, 2.0, 0.1) << c.source;
+  }
+  EXPECT_TRUE(m_host->Messages().empty()) << m_host->Messages().front();
 }
 
 // The file sink as the program gets it, except that someone else creates the file of the first name

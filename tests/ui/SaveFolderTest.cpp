@@ -15,7 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A path of exactly `length` characters made of folder names below `base`.
 // A folder path of exactly `length` bytes below `base`, in components of at most 200 characters;
 // the last component is never empty, whatever the length of `base`.
 std::string PathOfLength(const std::string& base, size_t length) {
@@ -32,8 +31,12 @@ std::string PathOfLength(const std::string& base, size_t length) {
 
 TEST(SaveFolderPath, ChoiceBecomesAFolderWithOneTrailingSeparatorOrLeavesTheOldOne) {
   const std::string before = "/before/";
-  const std::string long258 = PathOfLength("/x", 258);
-  const std::string long259 = PathOfLength("/x", 259);
+  // The longest path Linux takes has MAX_PATH - 1 bytes.
+  const std::string roomForSeparator = PathOfLength("/x", MAX_PATH - 2);
+  const std::string noRoomForSeparator = PathOfLength("/x", MAX_PATH - 1);
+  // A path of 260 bytes and more holds only 86 CJK characters (three bytes each) at the classic limit.
+  std::string cjk = "/x";
+  while (cjk.size() + 13 < MAX_PATH - 1) cjk += "/日本語の曲";
   struct Case {
     const char* what;
     std::optional<std::string> item;  // none: no item at all
@@ -46,10 +49,12 @@ TEST(SaveFolderPath, ChoiceBecomesAFolderWithOneTrailingSeparatorOrLeavesTheOldO
       {"folder", "/home/u/Music", SaveFolderResult::Taken, "/home/u/Music/"},
       {"folder with separator", "/home/u/Music/", SaveFolderResult::Taken, "/home/u/Music/"},
       {"blanks and CJK", "/home/u/my music/日本", SaveFolderResult::Taken, "/home/u/my music/日本/"},
-      {"separator just fits", long258, SaveFolderResult::Taken, long258 + "/"},
-      {"no room for the separator", long259, SaveFolderResult::TooLong, before},
-      {"full length ending in a separator", long258 + "/", SaveFolderResult::Taken, long258 + "/"},
-      {"longer than a path can be", PathOfLength("/x", 300), SaveFolderResult::NoFileSystemPath, before},
+      {"long CJK", cjk, SaveFolderResult::Taken, cjk + "/"},
+      {"bytes that are not UTF-8", "/home/u/\xff\xc3(", SaveFolderResult::Taken, "/home/u/\xff\xc3(/"},
+      {"separator just fits", roomForSeparator, SaveFolderResult::Taken, roomForSeparator + "/"},
+      {"no room for the separator", noRoomForSeparator, SaveFolderResult::TooLong, before},
+      {"full length ending in a separator", roomForSeparator + "/", SaveFolderResult::Taken, roomForSeparator + "/"},
+      {"longer than a path can be", PathOfLength("/x", MAX_PATH + 40), SaveFolderResult::NoFileSystemPath, before},
   };
   for (const Case& c : cases) {
     char szSaveDir[MAX_PATH] = {};
@@ -84,9 +89,12 @@ TEST_F(SaveFolderFlowTest, TheBrowsersChoiceReplacesTheFolderOnlyWhenItHasARoomy
   fs::path scratch = fs::path(VELMORA_BINARY_DIR) / "test-scratch" / "ui-save-folder";
   fs::remove_all(scratch);
   const std::string home = (scratch / "my home").string();
-  const std::string longHome = PathOfLength(home, 259);
+  const std::string longHome = PathOfLength(home, MAX_PATH - 1);
+  std::string cjkHome = home;
+  while (cjkHome.size() < 1000) cjkHome += "/日本語の曲";
   fs::create_directories(home);
   fs::create_directories(longHome);
+  fs::create_directories(cjkHome);
 
   // The browser opens on the home folder; above it is "Computer", below it the file system's root.
   struct Case {
@@ -100,6 +108,7 @@ TEST_F(SaveFolderFlowTest, TheBrowsersChoiceReplacesTheFolderOnlyWhenItHasARoomy
       {home, {VK_DOWN, VK_RETURN}, nullptr, "/"},
       {home, {VK_ESCAPE}, nullptr, "/"},
       {longHome, {VK_RETURN}, "too long", "/"},
+      {cjkHome, {VK_RETURN}, nullptr, cjkHome + "/"},
       {home, {VK_RETURN}, nullptr, home + "/"},
   };
   HWND main = nullptr;
