@@ -65,6 +65,7 @@ class CMainDialog : public CDialog {
   void ReplaceGraph();
   void InitPositionDisplay();
   void UpdatePosition();
+  void ShowSeekWithoutTimer();
 
   CComboBox m_cbSampleRate;
   CComboBox m_cbBitRate;

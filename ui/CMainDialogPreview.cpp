@@ -23,6 +23,20 @@ const char kVideoFilter[] =
     "ASF File(*.asf)|*.asf|"
     "WMV File(*.wmv)|*.wmv|";
 
+const char kPathTooLongMessage[] =
+    "The path of this video file is too long to be opened. Please move or rename the file.";
+
+// The dialog ends without a file when the user cancels (no error) and when it fails: a failure is
+// said, so a file the user chose is never dropped as if Cancel had been pressed.
+void ReportOpenDialogFailure(DWORD dwError) {
+  if (dwError == 0) return;
+  if (dwError == FNERR_BUFFERTOOSMALL || dwError == FNERR_INVALIDFILENAME) {
+    AfxMessageBox(kPathTooLongMessage);
+  } else {
+    AfxMessageBox("The open dialog could not be shown, so no file was opened.");
+  }
+}
+
 // Positions are shown and handed to the slider as 32-bit milliseconds.
 int ToMs32(REFERENCE_TIME rt) { return static_cast<int>(static_cast<LONGLONG>(rt / 10000)); }
 
@@ -31,12 +45,15 @@ int ToMs32(REFERENCE_TIME rt) { return static_cast<int>(static_cast<LONGLONG>(rt
 void CMainDialog::OnOpenVideoFile() {
   EnableTransportButtons(TRUE);
   CFileDialog dlgFile(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_PATHMUSTEXIST, kVideoFilter, this);
-  if (dlgFile.DoModal() != IDOK) return;
+  if (dlgFile.DoModal() != IDOK) {
+    ReportOpenDialogFailure(CommDlgExtendedError());
+    return;
+  }
 
   CString strPath = dlgFile.GetPathName();
   // A path cut to fit the buffer would name another file; refuse it before anything changes.
   if (strPath.GetLength() >= static_cast<int>(sizeof(m_szSourcePath))) {
-    AfxMessageBox("The path of this video file is too long to be opened. Please move or rename the file.");
+    AfxMessageBox(kPathTooLongMessage);
     return;
   }
   BeginWaitCursor();
@@ -120,19 +137,33 @@ void CMainDialog::OnPause() {
 }
 
 void CMainDialog::OnFastBackward() {
-  if (m_pGraph != nullptr) m_pGraph->SeekByMs(-kSkipMs);
+  if (m_pGraph == nullptr) return;
+  m_pGraph->SeekByMs(-kSkipMs);
+  ShowSeekWithoutTimer();
 }
 
 void CMainDialog::OnFastForward() {
-  if (m_pGraph != nullptr) m_pGraph->SeekByMs(kSkipMs);
+  if (m_pGraph == nullptr) return;
+  m_pGraph->SeekByMs(kSkipMs);
+  ShowSeekWithoutTimer();
 }
 
 void CMainDialog::OnSeekBegin() {
-  if (m_pGraph != nullptr && m_pGraph->GetMediaSeeking() != nullptr) m_pGraph->SeekToMs(0);
+  if (m_pGraph == nullptr || m_pGraph->GetMediaSeeking() == nullptr) return;
+  m_pGraph->SeekToMs(0);
+  ShowSeekWithoutTimer();
 }
 
 void CMainDialog::OnSeekEnd() {
-  if (m_pGraph != nullptr && m_pGraph->GetMediaSeeking() != nullptr) m_pGraph->SeekToMs(m_llDurationMs);
+  if (m_pGraph == nullptr || m_pGraph->GetMediaSeeking() == nullptr) return;
+  m_pGraph->SeekToMs(m_llDurationMs);
+  ShowSeekWithoutTimer();
+}
+
+// Once the file has ended the timer is stopped; without this the slider and the position text would
+// stay behind the picture, and the next Mark Start would take a position the picture does not show.
+void CMainDialog::ShowSeekWithoutTimer() {
+  if (m_nTimerId == 0) UpdatePosition();
 }
 
 LRESULT CMainDialog::OnGraphNotify(WPARAM /*wParam*/, LPARAM /*lParam*/) {

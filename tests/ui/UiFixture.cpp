@@ -2,6 +2,9 @@
 
 #include <strings.h>
 
+#include <chrono>
+#include <thread>
+
 #include "res/ProgramResources.h"
 
 namespace uitest {
@@ -69,9 +72,41 @@ LRESULT HostWnd::OnEnterIdle(WPARAM, LPARAM lParam) {
   return 0;
 }
 
+int TestMainDialog::s_nGraphNotifications = 0;
+
 BEGIN_MESSAGE_MAP(TestMainDialog, CMainDialog)
 ON_MESSAGE(WM_ENTERIDLE, &TestMainDialog::OnEnterIdle)
+ON_MESSAGE(WM_GRAPHNOTIFY, &TestMainDialog::OnGraphNotifyCounted)
 END_MESSAGE_MAP()
+
+LRESULT TestMainDialog::OnGraphNotifyCounted(WPARAM wParam, LPARAM lParam) {
+  LRESULT result = CMainDialog::OnGraphNotify(wParam, lParam);
+  ++s_nGraphNotifications;
+  return result;
+}
+
+namespace {
+
+Step WaitStep(std::function<bool(HWND)> done, const char* what, std::chrono::steady_clock::time_point deadline) {
+  return [done, what, deadline](HWND idleDialog) {
+    if (done(idleDialog)) return;
+    if (std::chrono::steady_clock::now() > deadline) {
+      ADD_FAILURE() << "waited in vain for " << what;
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    Script::Instance().RunNext(WaitStep(done, what, deadline));
+  };
+}
+
+}  // namespace
+
+Step WaitUntil(std::function<bool(HWND idleDialog)> done, const char* what, int seconds) {
+  // The time runs from the step's first turn, not from when the script was written.
+  return [done, what, seconds](HWND idleDialog) {
+    WaitStep(done, what, std::chrono::steady_clock::now() + std::chrono::seconds(seconds))(idleDialog);
+  };
+}
 
 LRESULT TestMainDialog::OnEnterIdle(WPARAM, LPARAM lParam) {
   Script::Instance().OnIdle(reinterpret_cast<HWND>(lParam));
@@ -100,9 +135,10 @@ void QueueKey(UINT vk) {
 }
 
 std::string TextOf(HWND hwnd) {
-  char buffer[512] = {};
-  ::GetWindowText(hwnd, buffer, sizeof buffer);
-  return buffer;
+  std::string text(static_cast<size_t>(::GetWindowTextLength(hwnd)) + 1, '\0');
+  int copied = ::GetWindowText(hwnd, text.data(), static_cast<int>(text.size()));
+  text.resize(static_cast<size_t>(copied > 0 ? copied : 0));
+  return text;
 }
 
 std::string StaticTexts(HWND dlg) {

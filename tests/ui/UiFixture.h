@@ -29,6 +29,8 @@ class Script {
 
   void Load(std::vector<Step> steps);
   void OnIdle(HWND idleDialog);
+  // Makes `step` the next one; a step that waits for something puts itself back this way.
+  void RunNext(Step step) { m_steps.push_front(std::move(step)); }
   // Ends the active modal dialog when no loop has gone idle for a long time (a loop without a test
   // owner, such as the folder browser's, waiting for input that never comes).
   void CheckProgress();
@@ -55,14 +57,26 @@ class HostWnd : public CWnd {
 
 // The real main dialog; as the owner of its message boxes, About box and extraction window it reports
 // their idle turns to the script.
+// It also counts the preview graph's notifications it has handled, so a test can wait for the end
+// of a file.
 class TestMainDialog : public CMainDialog {
  public:
   explicit TestMainDialog(CWnd* pParent) : CMainDialog(pParent) {}
 
+  static int GraphNotifications() { return s_nGraphNotifications; }
+
  protected:
   afx_msg LRESULT OnEnterIdle(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnGraphNotifyCounted(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
+
+ private:
+  static int s_nGraphNotifications;
 };
+
+// A step that ends once `done` holds, waiting in real time (the media engine runs on its own
+// threads) and letting the loop turn in between; a failure when `seconds` pass first.
+Step WaitUntil(std::function<bool(HWND idleDialog)> done, const char* what, int seconds = 30);
 
 // Input as the desktop delivers it; it is routed when the running loop takes it.
 void QueueClick(HWND hwnd);
