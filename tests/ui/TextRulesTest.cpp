@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <string>
 
 #include "ui/HomePageCommand.h"
 #include "ui/RateText.h"
@@ -34,13 +35,17 @@ TEST(RateText, ChoicesBecomeHertzAndBytesPerSecond) {
 }
 
 TEST(RateText, DecimalPointWhateverTheLocale) {
-  // A locale with a decimal comma must not turn "44.1" into 44.
-  const char* previous = std::setlocale(LC_NUMERIC, nullptr);
-  std::string saved = previous != nullptr ? previous : "C";
-  if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) std::setlocale(LC_NUMERIC, "fr_FR.UTF-8");
-  EXPECT_EQ(SampleRateFromText("44.1"), 44100);
-  EXPECT_EQ(SampleRateFromText("22.05"), 22050);
-  std::setlocale(LC_NUMERIC, saved.c_str());
+  // A locale with a decimal comma must not turn "44.1" into 44. tools/bootstrap generates both.
+  struct RestoreLocale {
+    std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+    ~RestoreLocale() { std::setlocale(LC_NUMERIC, saved.c_str()); }
+  } restore;
+  for (const char* name : {"de_DE.UTF-8", "fr_FR.UTF-8"}) {
+    ASSERT_NE(std::setlocale(LC_NUMERIC, name), nullptr) << name << " is not installed: run tools/bootstrap";
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",") << name;
+    EXPECT_EQ(SampleRateFromText("44.1"), 44100) << name;
+    EXPECT_EQ(SampleRateFromText("22.05"), 22050) << name;
+  }
 }
 
 TEST(BrowserCommand, CutAtThePlaceholderThenBlankAndAddress) {
