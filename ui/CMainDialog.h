@@ -64,6 +64,7 @@ class CMainDialog : public CDialog {
   void StartPositionTimer();
   void ReplaceGraph();
   void InitPositionDisplay();
+  void TakeDuration(BOOL bRedraw);
   void UpdatePosition();
   void ShowSeekWithoutTimer();
 

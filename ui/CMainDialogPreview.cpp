@@ -91,13 +91,19 @@ void CMainDialog::InitPositionDisplay() {
     KillTimer(m_nTimerId);
     m_nTimerId = 0;
   }
+  StartPositionTimer();
+  m_slider.SendMessage(TBM_SETRANGEMIN, FALSE, 0);
+  TakeDuration(FALSE);
+  m_slider.SendMessage(TBM_SETPAGESIZE, 0, kSliderPageSize);
+}
+
+// The duration text and the slider's range follow the graph's duration, also when the graph learns
+// it only while playing (a stream whose headers tell none).
+void CMainDialog::TakeDuration(BOOL bRedraw) {
   int nDurationMs = ToMs32(m_pGraph->GetDuration());
   m_llDurationMs = nDurationMs;
   SetDlgItemText(IDC_DURATION_TEXT, FormatTimeText(nDurationMs).c_str());
-  StartPositionTimer();
-  m_slider.SendMessage(TBM_SETRANGEMIN, FALSE, 0);
-  m_slider.SendMessage(TBM_SETRANGEMAX, FALSE, nDurationMs);
-  m_slider.SendMessage(TBM_SETPAGESIZE, 0, kSliderPageSize);
+  m_slider.SendMessage(TBM_SETRANGEMAX, bRedraw, nDurationMs);
 }
 
 void CMainDialog::OnTimer(UINT_PTR nIDEvent) {
@@ -179,6 +185,8 @@ LRESULT CMainDialog::OnGraphNotify(WPARAM /*wParam*/, LPARAM /*lParam*/) {
       m_pGraph->Pause();
       KillTimer(m_nTimerId);
       m_nTimerId = 0;
+    } else if (lEventCode == EC_LENGTH_CHANGED) {
+      TakeDuration(TRUE);
     } else if (lEventCode == EC_USERABORT || lEventCode == EC_ERRORABORT) {
       m_pGraph->Stop();
       KillTimer(m_nTimerId);

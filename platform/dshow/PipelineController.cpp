@@ -54,7 +54,19 @@ void PipelineController::HandleMessage(GstMessage* message) {
         m_endOfStream = true;
         report = m_reportEvents;
       }
+      // A stream that never told its duration has one now: where it ended.
+      gint64 duration = 0;
+      if (report && !QueryDuration(&duration)) m_events.Post(EC_LENGTH_CHANGED, 0, 0);
       if (report) m_events.Post(EC_COMPLETE, S_OK, 0);
+      break;
+    }
+    case GST_MESSAGE_DURATION_CHANGED: {
+      bool report;
+      {
+        std::lock_guard lock(m_mutex);
+        report = m_reportEvents;
+      }
+      if (report) m_events.Post(EC_LENGTH_CHANGED, 0, 0);
       break;
     }
     case GST_MESSAGE_ELEMENT:

@@ -1,5 +1,7 @@
 #include "platform/dshow/SoundExtent.h"
 
+#include <gst/audio/audio.h>
+
 #include <algorithm>
 
 #include "platform/dshow/SourceFilter.h"
@@ -66,7 +68,7 @@ void SoundExtent::OnPadAdded(GstElement*, GstPad* pad, gpointer data) {
   gst_object_unref(sinkPad);
 }
 
-GstPadProbeReturn SoundExtent::OnData(GstPad*, GstPadProbeInfo* info, gpointer data) {
+GstPadProbeReturn SoundExtent::OnData(GstPad* pad, GstPadProbeInfo* info, gpointer data) {
   auto* self = static_cast<SoundExtent*>(data);
   if (GST_PAD_PROBE_INFO_TYPE(info) & GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM) {
     GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
@@ -85,7 +87,16 @@ GstPadProbeReturn SoundExtent::OnData(GstPad*, GstPadProbeInfo* info, gpointer d
   GstClockTime duration = GST_BUFFER_DURATION(buffer);
   gint64 finish = static_cast<gint64>(begin) + (GST_CLOCK_TIME_IS_VALID(duration) ? static_cast<gint64>(duration) : 0);
   if (self->m_start < 0) self->m_start = static_cast<gint64>(begin);
-  self->m_end = std::max(self->m_end, finish);
+  // Some demuxers stamp raw sound with timestamps far too close together (PCM in QuickTime): the
+  // samples themselves tell how long the sound runs, and the later of the two ends counts.
+  GstAudioInfo audio;
+  GstCaps* caps = gst_pad_get_current_caps(pad);
+  if (caps && gst_audio_info_from_caps(&audio, caps) && GST_AUDIO_INFO_BPF(&audio) > 0 && GST_AUDIO_INFO_RATE(&audio) > 0) {
+    guint64 samples = gst_buffer_get_size(buffer) / GST_AUDIO_INFO_BPF(&audio);
+    self->m_samplesTime += static_cast<gint64>(gst_util_uint64_scale(samples, GST_SECOND, GST_AUDIO_INFO_RATE(&audio)));
+  }
+  if (caps) gst_caps_unref(caps);
+  self->m_end = std::max({self->m_end, finish, self->m_start + self->m_samplesTime});
   return GST_PAD_PROBE_OK;
 }
 

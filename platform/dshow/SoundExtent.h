@@ -27,6 +27,7 @@ class SoundExtent {
   GstSegment m_segment{};
   gint64 m_start = -1;
   gint64 m_end = -1;
+  gint64 m_samplesTime = 0;  // the decoded samples' length
 };
 
 }  // namespace dshow
