@@ -11,9 +11,13 @@ CRangeSlider::CRangeSlider() : m_bMarking(FALSE), m_nMarkStart(-1) {}
 CRangeSlider::~CRangeSlider() = default;
 
 // The band is always written start <= end, so a position before the mark never reverses it.
+// The position tick calls this many times a second; an unchanged band repaints nothing.
 void CRangeSlider::SetBand(int nMovingEnd) {
-  SendMessage(TBM_SETSELSTART, FALSE, std::min(nMovingEnd, m_nMarkStart));
-  SendMessage(TBM_SETSELEND, FALSE, std::max(nMovingEnd, m_nMarkStart));
+  int nStart = std::min(nMovingEnd, m_nMarkStart);
+  int nEnd = std::max(nMovingEnd, m_nMarkStart);
+  if (SendMessage(TBM_GETSELSTART, 0, 0) == nStart && SendMessage(TBM_GETSELEND, 0, 0) == nEnd) return;
+  SendMessage(TBM_SETSELSTART, FALSE, nStart);
+  SendMessage(TBM_SETSELEND, FALSE, nEnd);
   InvalidateRect(nullptr, FALSE);
 }
 

@@ -18,6 +18,9 @@
 namespace backend {
 namespace {
 
+// SDL talks to an input method over D-Bus besides the X server: it is pumped now and then regardless.
+constexpr uint32_t kPumpAnywayMs = 100;
+
 SDL_Surface* SurfaceFromImage(const ArgbImage& image) {
   return SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(image.pixels.data()), image.width, image.height, 32,
                                             image.width * 4, SDL_PIXELFORMAT_ARGB8888);
@@ -58,7 +61,13 @@ std::unique_ptr<Sdl2Backend> Sdl2Backend::Open() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // An X server that has only just started may refuse the first connection; try a few times.
   const int kAttempts = 5;
-  setenv("SDL_VIDEODRIVER", DesktopDriver(), 1);
+  const char* driver = DesktopDriver();
+  setenv("SDL_VIDEODRIVER", driver, 1);
+  // On X11 SDL would show window surfaces through an OpenGL texture: the whole window is uploaded and
+  // drawn for every update however small, and without a GPU driver that is Mesa's software renderer
+  // (about 90 MB resident, a fifth of a core for a window that only updates its position text).
+  // X11's own path sends just the changed rectangles through shared memory.
+  if (std::strcmp(driver, "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   for (int attempt = 1;; ++attempt) {
     if (SDL_Init(SDL_INIT_VIDEO) == 0) break;
     if (attempt == kAttempts) {
@@ -274,30 +283,73 @@ void Sdl2Backend::dispatch(const SDL_Event& event) {
 }
 
 void Sdl2Backend::wait(int timeoutMs) {
-  SDL_Event event;
-  bool any = false;
-  while (SDL_PollEvent(&event)) {
-    dispatch(event);
-    any = true;
-  }
+  bool any = takeDesktopEvents(false);
   if (!any && timeoutMs != 0) {
-    waitForEvents(waitLimit(timeoutMs));
-    while (SDL_PollEvent(&event)) dispatch(event);
+    bool desktopSpoke = waitForEvents(waitLimit(timeoutMs));
+    if (desktopSpoke || SDL_GetTicks() - lastPumpTicks_ >= kPumpAnywayMs) takeDesktopEvents(desktopSpoke);
   }
   deactivateIfFocusStaysAway();
 }
 
-int Sdl2Backend::desktopFd() {
-  if (desktopFd_ >= 0 || windows_.empty()) return desktopFd_;
+bool Sdl2Backend::takeDesktopEvents(bool desktopSpoke) {
+  bool any = false;
+  // Handling an event can make SDL queue more (a shown window reports itself): look again until a
+  // round brings nothing.
+  for (;;) {
+    if (desktopSpoke || desktopHasNews()) pumpDesktop();
+    desktopSpoke = false;
+    SDL_Event event;
+    bool round = false;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+      dispatch(event);
+      round = true;
+    }
+    if (!round) return any;
+    any = true;
+  }
+}
+
+void Sdl2Backend::pumpDesktop() {
+  SDL_PumpEvents();
+  lastPumpTicks_ = SDL_GetTicks();
+  // SDL's pump reads until Xlib has nothing queued and its output is sent.
+  if (Display* display = x11Display()) requestsAtLastLook_ = XNextRequest(display);
+}
+
+// Pumping SDL's events walks all of its machinery and reads the X connection several times; a
+// timer's tick that finds nothing new from the desktop (the usual case) skips it.
+bool Sdl2Backend::desktopHasNews() {
+  Display* display = x11Display();
+  if (!display || SDL_GetTicks() - lastPumpTicks_ >= kPumpAnywayMs) return true;
+  // XCB reads events off the socket while it sends requests or waits for replies, and keeps them
+  // where polling the socket cannot see them. With no request since the last full look it read
+  // nothing, and a quiet socket is then enough.
+  if (XEventsQueued(display, QueuedAlready) == 0 && XNextRequest(display) == requestsAtLastLook_) {
+    pollfd socket{ConnectionNumber(display), POLLIN, 0};
+    if (poll(&socket, 1, 0) == 0) return false;
+  }
+  int queued = XEventsQueued(display, QueuedAfterFlush);
+  requestsAtLastLook_ = XNextRequest(display);
+  return queued > 0;
+}
+
+Display* Sdl2Backend::x11Display() {
+  if (display_ || windows_.empty() || x11Checked_) return display_;
+  x11Checked_ = true;
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (SDL_GetWindowWMInfo(windows_.begin()->second.window, &info) && info.subsystem == SDL_SYSWM_X11) {
-    desktopFd_ = ConnectionNumber(info.info.x11.display);
+    display_ = info.info.x11.display;
   }
-  return desktopFd_;
+  return display_;
 }
 
-void Sdl2Backend::waitForEvents(int timeoutMs) {
+int Sdl2Backend::desktopFd() {
+  Display* display = x11Display();
+  return display ? ConnectionNumber(display) : -1;
+}
+
+bool Sdl2Backend::waitForEvents(int timeoutMs) {
   // Without the desktop's connection to watch (no window yet, or not X11), look again every 10 ms.
   const int kFallbackMs = 10;
   pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {desktopFd(), POLLIN, 0}};
@@ -306,8 +358,8 @@ void Sdl2Backend::waitForEvents(int timeoutMs) {
   if (count == 1 && (limit < 0 || limit > kFallbackMs)) limit = kFallbackMs;
   poll(fds, static_cast<nfds_t>(count), limit);
   uint64_t value = 0;
-  if (read(wakeFd_, &value, sizeof(value)) > 0) wakePending_ = false;
-  SDL_PumpEvents();
+  if (fds[0].revents != 0 && read(wakeFd_, &value, sizeof(value)) > 0) wakePending_ = false;
+  return count == 1 || fds[1].revents != 0;
 }
 
 // Without a window manager (Xvfb) the X server moves the focus away and back around pointer grabs

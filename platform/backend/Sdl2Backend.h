@@ -11,6 +11,7 @@
 struct SDL_Window;
 struct SDL_Cursor;
 union SDL_Event;
+typedef struct _XDisplay Display;
 
 namespace backend {
 
@@ -47,9 +48,17 @@ class Sdl2Backend : public Backend {
   };
 
   explicit Sdl2Backend(int wakeFd) : wakeFd_(wakeFd) {}
-  // Waits until the desktop has events, wake() was called, or the time is up.
-  void waitForEvents(int timeoutMs);
+  // Waits until the desktop has events, wake() was called, or the time is up; true when the
+  // desktop's connection became readable (or cannot be watched).
+  bool waitForEvents(int timeoutMs);
   int desktopFd();
+  // The X connection, once a window exists; nullptr on other desktops.
+  Display* x11Display();
+  // False when the desktop certainly sent nothing since SDL last pumped its events.
+  bool desktopHasNews();
+  void pumpDesktop();
+  // Dispatches what SDL has queued, pumping it first when the desktop has something; true if any.
+  bool takeDesktopEvents(bool desktopSpoke);
   void dispatch(const SDL_Event& event);
   void dispatchWindowEvent(const SDL_Event& event);
   HWND hwndFromId(uint32_t windowId) const;
@@ -62,7 +71,10 @@ class Sdl2Backend : public Backend {
   // Other threads wake the UI thread through this eventfd, never through SDL: SDL's own wake-up talks
   // to the X server from the calling thread, which races with the UI thread destroying windows.
   int wakeFd_;
-  int desktopFd_ = -1;
+  Display* display_ = nullptr;
+  bool x11Checked_ = false;
+  uint32_t lastPumpTicks_ = 0;
+  unsigned long requestsAtLastLook_ = 0;
   SDL_Cursor* cursor_ = nullptr;
   // When the desktop took the keyboard focus from our windows (0: it did not); see wait().
   uint32_t focusLostAt_ = 0;

@@ -14,6 +14,7 @@ void PipelineController::Adopt(GstElement* pipeline) {
     std::lock_guard lock(m_mutex);
     m_failure = S_OK;
   }
+  ForgetAnswers();
   m_pipeline = GST_ELEMENT(gst_object_ref_sink(pipeline));
   GstBus* bus = gst_element_get_bus(m_pipeline);
   gst_bus_set_sync_handler(bus, &PipelineController::OnBusMessage, this, nullptr);
@@ -36,6 +37,7 @@ void PipelineController::Shutdown() {
 }
 
 GstBusSyncReply PipelineController::OnBusMessage(GstBus*, GstMessage* message, gpointer self) {
+  static_cast<PipelineController*>(self)->ForgetAnswers();
   static_cast<PipelineController*>(self)->HandleMessage(message);
   // Nothing reads the bus asynchronously: dropping keeps it from filling up.
   gst_message_unref(message);
@@ -182,6 +184,7 @@ HRESULT PipelineController::Failure() const {
 }
 
 bool PipelineController::SetState(GstState state) {
+  ForgetAnswers();
   return m_pipeline && gst_element_set_state(m_pipeline, state) != GST_STATE_CHANGE_FAILURE;
 }
 
@@ -197,11 +200,36 @@ bool PipelineController::WaitForPrerollAfter(uint64_t count, std::chrono::millis
 }
 
 bool PipelineController::QueryPosition(gint64* position) const {
-  return m_pipeline && gst_element_query_position(m_pipeline, GST_FORMAT_TIME, position);
+  return Query(gst_element_query_position, m_position, position);
 }
 
 bool PipelineController::QueryDuration(gint64* duration) const {
-  return m_pipeline && gst_element_query_duration(m_pipeline, GST_FORMAT_TIME, duration) && *duration >= 0;
+  return Query(gst_element_query_duration, m_duration, duration) && *duration >= 0;
+}
+
+bool PipelineController::Query(gboolean (*query)(GstElement*, GstFormat, gint64*), SettledAnswer& kept,
+                               gint64* value) const {
+  if (!m_pipeline) return false;
+  const uint64_t stamp = m_happenings.load();
+  {
+    std::lock_guard lock(m_mutex);
+    if (kept.valid && kept.stamp == stamp) {
+      *value = kept.value;
+      return true;
+    }
+  }
+  if (!query(m_pipeline, GST_FORMAT_TIME, value)) return false;
+  const bool settled = IsSettledPaused() && m_happenings.load() == stamp;
+  std::lock_guard lock(m_mutex);
+  kept = SettledAnswer{settled, stamp, *value};
+  return true;
+}
+
+bool PipelineController::IsSettledPaused() const {
+  GstState current = GST_STATE_VOID_PENDING;
+  GstState pending = GST_STATE_VOID_PENDING;
+  return gst_element_get_state(m_pipeline, &current, &pending, 0) == GST_STATE_CHANGE_SUCCESS &&
+         current == GST_STATE_PAUSED && pending == GST_STATE_VOID_PENDING;
 }
 
 bool PipelineController::AtEndOfStream() const {

@@ -41,8 +41,12 @@ class PipelineController {
   bool WaitForPrerollAfter(uint64_t count, std::chrono::milliseconds timeout);
   bool Prerolled() const { return PrerollCount() > 0; }
 
+  // A paused pipeline that has settled gives the same answers until something happens on it, and a
+  // window asks many times a second while each query walks every sink: the answers are kept then.
   bool QueryPosition(gint64* position) const;
   bool QueryDuration(gint64* duration) const;
+  // Whoever seeks says so first.
+  void ForgetAnswers() { ++m_happenings; }
   bool AtEndOfStream() const;
   void ClearEndOfStream();
 
@@ -62,6 +66,15 @@ class PipelineController {
   void NoteActivity();
 
  private:
+  // An answer kept while the pipeline stays paused and its bus stays quiet.
+  struct SettledAnswer {
+    bool valid = false;
+    uint64_t stamp = 0;
+    gint64 value = 0;
+  };
+  bool Query(gboolean (*query)(GstElement*, GstFormat, gint64*), SettledAnswer& kept, gint64* value) const;
+  bool IsSettledPaused() const;
+
   static GstBusSyncReply OnBusMessage(GstBus* bus, GstMessage* message, gpointer self);
   void HandleMessage(GstMessage* message);
   void HandleError(GstMessage* message);
@@ -83,6 +96,11 @@ class PipelineController {
   bool m_hasMissing = false;
   MissingDecoder m_missing;
   std::atomic<std::chrono::steady_clock::rep> m_lastActivity{0};
+  // Bus messages and state requests so far: a seek, a state change or new data posts messages
+  // synchronously, so an answer taken at the same count is still true.
+  std::atomic<uint64_t> m_happenings{0};
+  mutable SettledAnswer m_position;
+  mutable SettledAnswer m_duration;
 };
 
 }  // namespace dshow

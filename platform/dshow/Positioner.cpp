@@ -66,12 +66,14 @@ gint64 Positioner::DemuxerStop(gint64 stop) const {
 
 bool Positioner::SeekStop(gint64 stop) {
   if (stop < 0) return true;
+  m_pipeline.ForgetAnswers();
   return gst_element_seek(m_pipeline.Pipeline(), 1.0, GST_FORMAT_TIME, GST_SEEK_FLAG_NONE, GST_SEEK_TYPE_NONE, 0,
                           GST_SEEK_TYPE_SET, stop);
 }
 
 bool Positioner::SeekFrom(gint64 seekStart, gint64 stop) {
   auto flags = static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE);
+  m_pipeline.ForgetAnswers();
   return gst_element_seek(m_pipeline.Pipeline(), 1.0, GST_FORMAT_TIME, flags, GST_SEEK_TYPE_SET, seekStart,
                           stop >= 0 ? GST_SEEK_TYPE_SET : GST_SEEK_TYPE_NONE, stop >= 0 ? stop : 0);
 }

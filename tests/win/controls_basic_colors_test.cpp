@@ -60,6 +60,21 @@ TEST_F(DialogTest, ControlsAskTheirParentForColoursAndPaintWithTheAnswer) {
   DeleteObject(solid);
 }
 
+// Timers set the same text many times a second: only a change repaints.
+TEST_F(DialogTest, StaticTextRepaintsOnlyWhenTheTextChanges) {
+  HWND text = createChild("static", "00:01", SS_LEFT, {20, 20, 200, 60});
+  UpdateWindow(text);
+  RECT dirty;
+  SetWindowText(text, "00:01");
+  EXPECT_FALSE(GetUpdateRect(text, &dirty, FALSE));
+  SetWindowText(text, "00:02");
+  EXPECT_TRUE(GetUpdateRect(text, &dirty, FALSE));
+  UpdateWindow(text);
+  SetWindowText(text, "");
+  EXPECT_TRUE(GetUpdateRect(text, &dirty, FALSE));
+  DestroyWindow(text);
+}
+
 TEST_F(DialogTest, DisabledStaticTextIsGrey) {
   HWND text = createChild("static", "IIII", SS_LEFT, {20, 20, 200, 60});
   // Large bold letters, so that their stems have pixels of the exact text colour.

@@ -154,6 +154,22 @@ TEST_F(TrackbarTest, RedrawFalseChangesStateWithoutInvalidating) {
   EXPECT_TRUE(GetUpdateRect(bar_, &dirty, FALSE));
 }
 
+// A position timer sets the slider many times a second; only a thumb that moves on the screen repaints.
+TEST_F(TrackbarTest, PositionsThatLeaveTheThumbOnItsPixelRepaintNothing) {
+  SendMessage(bar_, TBM_SETRANGEMAX, TRUE, 100000);  // far more positions than pixels
+  setPos(50000);
+  UpdateWindow(bar_);
+  RECT before = thumbRect();
+  RECT dirty;
+  setPos(50001);
+  EXPECT_EQ(pos(), 50001);
+  RECT after = thumbRect();
+  ASSERT_TRUE(EqualRect(&before, &after));
+  EXPECT_FALSE(GetUpdateRect(bar_, &dirty, FALSE));
+  setPos(60000);
+  EXPECT_TRUE(GetUpdateRect(bar_, &dirty, FALSE));
+}
+
 TEST_F(TrackbarTest, BandIsDrawnInTheChannelOnlyWithSelectionRangeStyle) {
   answerBrush() = CreateSolidBrush(RGB(255, 255, 255));
   HWND plain = createChild(TRACKBAR_CLASS, TBS_NOTICKS, 10, 60, 300, 30, 101);

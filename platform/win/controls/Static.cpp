@@ -54,8 +54,11 @@ LRESULT Static::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_GETFONT:
       return reinterpret_cast<LRESULT>(font_);
     case WM_SETTEXT: {
+      // Timers set the same text many times a second; the same text paints the same pixels (an
+      // owner-drawn static draws what its parent decides, so it is always repainted).
+      bool same = type() != SS_OWNERDRAW && windowText() == (lParam ? reinterpret_cast<LPCSTR>(lParam) : "");
       LRESULT result = DefWindowProc(hwnd_, msg, wParam, lParam);
-      InvalidateRect(hwnd_, nullptr, TRUE);
+      if (!same) InvalidateRect(hwnd_, nullptr, TRUE);
       return result;
     }
     case WM_ENABLE:
@@ -160,13 +163,19 @@ void Static::paint() {
   EndPaint(hwnd_, &ps);
 }
 
+std::string Static::windowText() const {
+  int length = GetWindowTextLength(hwnd_);
+  if (length <= 0) return std::string();
+  std::string text(static_cast<size_t>(length) + 1, '\0');
+  text.resize(static_cast<size_t>(GetWindowText(hwnd_, text.data(), length + 1)));
+  return text;
+}
+
 void Static::paintText(HDC hdc, const RECT& client) {
   HBRUSH background = QueryControlBrush(hwnd_, hdc, WM_CTLCOLORSTATIC);
   if (background) FillRect(hdc, &client, background);
-  int length = GetWindowTextLength(hwnd_);
-  if (length <= 0) return;
-  std::string text(static_cast<size_t>(length) + 1, '\0');
-  text.resize(static_cast<size_t>(GetWindowText(hwnd_, text.data(), length + 1)));
+  std::string text = windowText();
+  if (text.empty()) return;
   if (!IsWindowEnabled(hwnd_)) SetTextColor(hdc, GetSysColor(COLOR_GRAYTEXT));
   RECT rc = client;
   DrawText(hdc, text.c_str(), static_cast<int>(text.size()), &rc, TextFormat(style()));

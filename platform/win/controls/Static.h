@@ -2,6 +2,8 @@
 // plain rectangles and frames.
 #pragma once
 
+#include <string>
+
 #include "platform/win/winuser.h"
 
 namespace win {
@@ -18,6 +20,7 @@ class Static {
   DWORD style() const { return static_cast<DWORD>(GetWindowLong(hwnd_, GWL_STYLE)); }
   DWORD type() const { return style() & SS_TYPEMASK; }
   HFONT font() const;
+  std::string windowText() const;
 
   HANDLE setImage(UINT imageType, HANDLE image);
   HANDLE image(UINT imageType) const;

@@ -140,8 +140,9 @@ bool Trackbar::moveThumb(int pos, bool redraw) {
   TrackbarGeometry g = geometry();
   RECT before = g.thumbRect();
   if (!model_.setPos(pos)) return false;
-  if (redraw) {
-    RECT after = g.thumbRect();
+  RECT after = g.thumbRect();
+  // A position that moves the thumb by less than a pixel changes nothing on the screen.
+  if (redraw && !EqualRect(&before, &after)) {
     RECT both;
     UnionRect(&both, &before, &after);
     InvalidateRect(hwnd_, &both, FALSE);
