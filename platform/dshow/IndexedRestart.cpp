@@ -69,9 +69,17 @@ GstElement* IndexedRestart::WaitForSeekableDemuxer() const {
 bool IndexedRestart::Run(PipelineController& pipeline, SeekSkipper* skipper, gint64 start, gint64 stop,
                          GstState resume) {
   if (skipper) skipper->Arm(start);
-  // READY resets the demuxer (or drops it for a new one, which Notice then remembers): it answers
-  // the seeking query again only once it has read the header and the index.
+  {
+    // No packet may flow before the seek: its flush would race with decodebin exposing the streams.
+    std::lock_guard lock(m_mutex);
+    RealMediaSource::HoldNextStart(m_source);
+  }
   pipeline.SetState(GST_STATE_READY);
+  {
+    // READY drops the demuxer with the decoders; only the new one that PAUSED plugs will do.
+    std::lock_guard lock(m_mutex);
+    Replace(&m_demuxer, nullptr);
+  }
   pipeline.SetState(GST_STATE_PAUSED);
   bool native = false;
   if (GstElement* demuxer = WaitForSeekableDemuxer()) {
@@ -80,6 +88,10 @@ bool IndexedRestart::Run(PipelineController& pipeline, SeekSkipper* skipper, gin
                                                                 stop >= 0 ? GST_SEEK_TYPE_SET : GST_SEEK_TYPE_NONE,
                                                                 stop >= 0 ? stop : 0));
     gst_object_unref(demuxer);
+  }
+  {
+    std::lock_guard lock(m_mutex);
+    RealMediaSource::ReleaseHold(m_source);
   }
   if (resume == GST_STATE_PLAYING) pipeline.SetState(GST_STATE_PLAYING);
   return native;

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <list>
+#include <utility>
 
 namespace dshow {
 
@@ -136,6 +137,16 @@ void RealMediaIndex::Scan() {
 std::shared_ptr<const RealMediaIndexTable> RealMediaIndex::Table() const {
   std::lock_guard lock(m_mutex);
   return m_table;
+}
+
+void RealMediaIndex::HoldNextStart() {
+  std::lock_guard lock(m_mutex);
+  m_holdNextStart = true;
+}
+
+bool RealMediaIndex::TakeHold() {
+  std::lock_guard lock(m_mutex);
+  return std::exchange(m_holdNextStart, false);
 }
 
 void RealMediaIndex::WaitForScan() const {
