@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <thread>
 
 #include "tests/e2e/AudioProbe.h"
+#include "tests/e2e/HeldBackSource.h"
 #include "tests/e2e/MediaClip.h"
 #include "tests/e2e/ProgramTest.h"
 
@@ -32,8 +34,8 @@ class ExtractionTest : public ProgramTest {
     return shot.region(velmora().rect(Control::PositionText)) == zeroPosition_;
   }
 
-  void openAndSeePlaying(const std::string& clip) {
-    ASSERT_TRUE(velmora().openVideo(MediaClip(clip))) << programLogTail();
+  void openAndSeePlaying(const std::string& path) {
+    ASSERT_TRUE(velmora().openVideo(path)) << programLogTail();
     EXPECT_TRUE(waitForMovement("2-playing", velmora().rect(Control::Picture))) << "the picture does not move";
     EXPECT_TRUE(waitForScreen("3-position-runs", [&](const Screenshot& s) { return !showsZeroPosition(s); }))
         << "the position text does not leave 00:00:00.000";
@@ -46,19 +48,13 @@ class ExtractionTest : public ProgramTest {
         << "Seek to Begin does not show position 00:00:00.000";
   }
 
-  // Extract Now in the main window, then in the extraction window (and Cancel right after it when
-  // asked); returns the extraction window.
-  std::optional<XWindow> startExtraction(bool thenCancel) {
+  // Extract Now in the main window, then in the extraction window; returns the extraction window.
+  std::optional<XWindow> startExtraction() {
     velmora().press(Control::Extract);
     std::optional<XWindow> window = velmora().waitForExtractionWindow(30s);
     if (!window) return window;
     session().screenshot("7-extraction-window");
-    ScreenPoint extractNow = velmora().extractionButton(*window, Button::ExtractNow);
-    if (thenCancel) {
-      session().clickTwice(extractNow, velmora().extractionButton(*window, Button::Cancel));
-    } else {
-      session().click(extractNow);
-    }
+    session().click(velmora().extractionButton(*window, Button::ExtractNow));
     return window;
   }
 
@@ -69,7 +65,7 @@ class ExtractionOfEachFormat : public ExtractionTest, public ::testing::WithPara
 
 TEST_P(ExtractionOfEachFormat, WritesTheMarkedThreeSecondsWithTheChosenSettings) {
   rememberZeroPosition();
-  openAndSeePlaying(GetParam());
+  openAndSeePlaying(MediaClip(GetParam()));
   pauseAtBeginning();
 
   velmora().press(Control::MarkStart);
@@ -89,7 +85,7 @@ TEST_P(ExtractionOfEachFormat, WritesTheMarkedThreeSecondsWithTheChosenSettings)
   velmora().chooseInList(Control::SampleRate, "2");   // 44.1 -> 22.05
   session().screenshot("6-choices");
 
-  std::optional<XWindow> window = startExtraction(false);
+  std::optional<XWindow> window = startExtraction();
   ASSERT_TRUE(window) << "no extraction window\n" << programLogTail();
   ASSERT_TRUE(session().waitUntilGone(window->id, 180s)) << "the extraction window stays open";
   session().screenshot("8-done");
@@ -110,32 +106,44 @@ INSTANTIATE_TEST_SUITE_P(Formats, ExtractionOfEachFormat, ::testing::Values("cli
                          });
 
 TEST_F(ExtractionTest, CancelDuringTheRunClosesTheWindowAndKeepsThePartialFile) {
+  // The run reads a source the test hands out slowly, so it is still running when Cancel comes
+  // however fast the machine encodes.
+  fs::create_directories(session().home() + "/Videos");
+  HeldBackSource source(MediaClip("long60.avi"), session().home() + "/Videos/long60.avi");
   rememberZeroPosition();
-  openAndSeePlaying("long60.avi");
+  openAndSeePlaying(source.path());
   pauseAtBeginning();
   velmora().press(Control::MarkStart);
   velmora().press(Control::SeekEnd);
   ASSERT_TRUE(waitForScreen("5-at-end", [&](const Screenshot& s) { return !showsZeroPosition(s); }))
       << "Seek to End does not move the position text";
   velmora().press(Control::MarkEnd);
-  // The largest output takes longest to encode: stereo (as it starts), 320 kbit/s, 48 kHz.
-  velmora().chooseInList(Control::BitRate, "3");
+  velmora().chooseInList(Control::BitRate, "3");     // 128 -> 320
   velmora().chooseInList(Control::SampleRate, "4");  // 44.1 -> 48
   session().screenshot("6-choices");
+  ASSERT_TRUE(source.hold()) << "no named pipe in place of the video";
 
-  std::optional<XWindow> window = startExtraction(true);
+  std::optional<XWindow> window = startExtraction();
   ASSERT_TRUE(window) << "no extraction window\n" << programLogTail();
-  ASSERT_TRUE(session().waitUntilGone(window->id, 180s)) << "Cancel does not close the extraction window";
+  std::string mp3 = velmora().documentsFolder() + "/0-long60.mp3";
+  auto grown = std::chrono::steady_clock::now() + 60s;
+  while (!(fs::exists(mp3) && fs::file_size(mp3) > 0) && std::chrono::steady_clock::now() < grown) {
+    std::this_thread::sleep_for(50ms);
+  }
+  ASSERT_TRUE(fs::exists(mp3) && fs::file_size(mp3) > 0) << "the run writes nothing\n" << programLogTail();
+  session().screenshot("7-running");
+  session().click(velmora().extractionButton(*window, Button::Cancel));
+  ASSERT_TRUE(session().waitUntilGone(window->id, 60s)) << "Cancel does not close the extraction window";
   session().screenshot("8-cancelled");
   ASSERT_TRUE(session().program().running()) << programLogTail();
 
-  std::string mp3 = velmora().documentsFolder() + "/0-long60.mp3";
   ASSERT_TRUE(fs::exists(mp3)) << "the partial file is gone";
-  EXPECT_GT(fs::file_size(mp3), 0u);
   AudioProbe probe = AudioProbe::Of(mp3);
   EXPECT_EQ(probe.sampleRate, 48000);
   EXPECT_EQ(probe.channels, 2);
-  EXPECT_LT(probe.durationSeconds, 55.0) << "the run was not cut short";
+  // The run could not have read more than it was given; a run not cut short would reach 60 s.
+  EXPECT_GT(probe.durationSeconds, 0.0);
+  EXPECT_LT(probe.durationSeconds, source.shareGiven() * 60 + 2) << "more sound than the source gave out";
 }
 
 }  // namespace

@@ -181,10 +181,6 @@ void XSession::click(ScreenPoint point) {
   xdotool({"click", "1"});
 }
 
-void XSession::clickTwice(ScreenPoint first, ScreenPoint second) {
-  xdotool({"mousemove", X(first), Y(first), "click", "1", "mousemove", X(second), Y(second), "click", "1"});
-}
-
 void XSession::focusWindowUnderPointerIfNoneHasFocus() {
   if (xdotool({"getwindowfocus"}).exitCode == 0) return;
   ChildProcess::Result location = xdotool({"getmouselocation", "--shell"});

@@ -49,8 +49,6 @@ class XSession {
 
   void moveTo(ScreenPoint point);
   void click(ScreenPoint point);
-  // Clicks one point and then another in one go, as fast as the pointer can be moved.
-  void clickTwice(ScreenPoint first, ScreenPoint second);
   // Types into the window under `pointer`, slowly enough for non-ASCII characters to arrive.
   void type(ScreenPoint pointer, const std::string& text);
   void key(ScreenPoint pointer, const std::string& keyName);
