@@ -326,8 +326,9 @@ HRESULT CMediaGraph::AbortReason() {
 }
 
 BOOL CMediaGraph::FinishExtraction(LONG lEventCode, BOOL bException) {
-  if (bException || m_bCancel) {
-    // Cancel keeps what was written; a file that holds no sound at all is not worth keeping.
+  // Cancel keeps whatever was written, as the user chose to stop there.
+  if (m_bCancel) return FALSE;
+  if (bException) {
     RemoveOutputIfSilent();
     return FALSE;
   }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "media/ExtractionMessages.h"
+#include "media/Mp3Length.h"
 #include "tests/media/MediaTestSupport.h"
 
 namespace {
@@ -124,9 +125,10 @@ TEST_F(ExtractionRun, CancelEndsTheLoopAndKeepsWhatWasWritten) {
   CMediaGraph graph;
   ASSERT_TRUE(Build(graph, MakeRequest(fixtures::Path("long60.avi"), m_folder.Dir(), 0, 59000, 48000, 40000, TRUE)));
   const std::string output = graph.m_szOutputPath;
-  // The user's click reaches the loop as a dispatched message once something has been written.
+  // The user's click reaches the loop as a dispatched message once some sound has been written (a file
+  // that holds none when the run ends is not kept).
   m_host->OnStep([&] {
-    if (FileSize(output) > 0) {
+    if (Mp3LengthMs(output) > 0) {
       graph.RequestCancel();
     } else if (::GetActiveWindow() == m_host->Window()) {
       m_host->PostStep();
