@@ -216,7 +216,8 @@ gboolean SinkEvent(GstPad* pad, GstObject* parent, GstEvent* event) {
       gst_event_unref(event);
       return TRUE;
     case GST_EVENT_GAP:
-      EnsureSegment(self);
+      // The sink may preroll on a gap; it needs the segment first (and the caps before that).
+      if (gst_pad_has_current_caps(self->srcpad)) EnsureSegment(self);
       break;
     case GST_EVENT_FLUSH_STOP:
       Restart(self);
