@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/backend/DisplayScale.h"
 #include "platform/backend/SdlKeyMap.h"
 #include "platform/win/Desktop.h"
 
@@ -50,6 +51,32 @@ const char* DesktopDriver() {
   return "x11";
 }
 
+// The X server's resource string (Xft.dpi lives there); empty on other desktops.
+std::string XResources(const char* driver) {
+  if (std::strcmp(driver, "x11") != 0) return std::string();
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return std::string();
+  const char* resources = XResourceManagerString(display);
+  std::string text = resources ? resources : "";
+  XCloseDisplay(display);
+  return text;
+}
+
+// Every pixel of `image` as a square of scale x scale pixels.
+ArgbImage ScaledImage(const ArgbImage& image, int scale) {
+  ArgbImage scaled;
+  scaled.width = image.width * scale;
+  scaled.height = image.height * scale;
+  scaled.hotspot = POINT{image.hotspot.x * scale, image.hotspot.y * scale};
+  scaled.pixels.resize(static_cast<size_t>(scaled.width) * scaled.height);
+  for (int y = 0; y < scaled.height; ++y) {
+    for (int x = 0; x < scaled.width; ++x) {
+      scaled.pixels[static_cast<size_t>(y) * scaled.width + x] = image.at(x / scale, y / scale);
+    }
+  }
+  return scaled;
+}
+
 }  // namespace
 
 std::unique_ptr<Sdl2Backend> Sdl2Backend::Open() {
@@ -82,7 +109,10 @@ std::unique_ptr<Sdl2Backend> Sdl2Backend::Open() {
     return nullptr;
   }
   SDL_StartTextInput();
-  return std::unique_ptr<Sdl2Backend>(new Sdl2Backend(wakeFd));
+  auto opened = std::unique_ptr<Sdl2Backend>(new Sdl2Backend(wakeFd));
+  opened->scale_ = ChooseDisplayScale(ScaleSettings{std::getenv("VELMORA_SCALE"), std::getenv("GDK_SCALE"),
+                                                    XResources(driver)});
+  return opened;
 }
 
 Sdl2Backend::~Sdl2Backend() {
@@ -94,14 +124,15 @@ Sdl2Backend::~Sdl2Backend() {
 
 SIZE Sdl2Backend::screenSize() const {
   SDL_Rect bounds;
-  if (SDL_GetDisplayBounds(0, &bounds) != 0) return SIZE{1024, 768};
-  return SIZE{bounds.w, bounds.h};
+  if (SDL_GetDisplayBounds(0, &bounds) != 0) return SIZE{1024 / scale_, 768 / scale_};
+  return SIZE{bounds.w / scale_, bounds.h / scale_};
 }
 
 void Sdl2Backend::createWindow(HWND hwnd, const RECT& rc, WindowKind kind, gdi::Surface* surface) {
   int w = std::max<int>(1, rc.right - rc.left);
   int h = std::max<int>(1, rc.bottom - rc.top);
-  SDL_Window* window = SDL_CreateWindow("", rc.left, rc.top, w, h, FlagsFor(kind));
+  SDL_Window* window =
+      SDL_CreateWindow("", rc.left * scale_, rc.top * scale_, w * scale_, h * scale_, FlagsFor(kind));
   if (!window) return;
   windows_[hwnd] = NativeWindow{window, surface, false, POINT{rc.left, rc.top}};
 }
@@ -133,11 +164,11 @@ void Sdl2Backend::moveWindow(HWND hwnd, const RECT& rc) {
   int oldW = 0;
   int oldH = 0;
   SDL_GetWindowSize(it->second.window, &oldW, &oldH);
-  if (oldW != w || oldH != h) {
-    SDL_SetWindowSize(it->second.window, w, h);
+  if (oldW != w * scale_ || oldH != h * scale_) {
+    SDL_SetWindowSize(it->second.window, w * scale_, h * scale_);
     it->second.surface->markAllDirty();
   }
-  SDL_SetWindowPosition(it->second.window, rc.left, rc.top);
+  SDL_SetWindowPosition(it->second.window, rc.left * scale_, rc.top * scale_);
   it->second.origin = POINT{rc.left, rc.top};
   // Motion events already on their way were measured against the old position; turned into screen
   // points with the new one they would move a dragged window twice as far. Later events are exact.
@@ -174,24 +205,50 @@ void Sdl2Backend::presentRegion(NativeWindow& native, const gdi::Region& region)
   SDL_Surface* target = SDL_GetWindowSurface(native.window);
   if (!target) return;
   const gdi::Surface& source = *native.surface;
-  int maxW = std::min(source.width(), target->w);
-  int maxH = std::min(source.height(), target->h);
+  int maxW = std::min(source.width(), target->w / scale_);
+  int maxH = std::min(source.height(), target->h / scale_);
   std::vector<SDL_Rect> rects;
   if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
   for (const RECT& r : region.rects()) {
-    int left = std::max<int>(0, r.left);
-    int top = std::max<int>(0, r.top);
-    int right = std::min<int>(maxW, r.right);
-    int bottom = std::min<int>(maxH, r.bottom);
-    if (right <= left || bottom <= top) continue;
-    const uint32_t* src = source.row(top) + left;
-    auto* dst = static_cast<uint8_t*>(target->pixels) + top * target->pitch + left * target->format->BytesPerPixel;
-    SDL_ConvertPixels(right - left, bottom - top, SDL_PIXELFORMAT_RGB888, src, source.width() * 4,
-                      target->format->format, dst, target->pitch);
-    rects.push_back(SDL_Rect{left, top, right - left, bottom - top});
+    RECT part{std::max<LONG>(0, r.left), std::max<LONG>(0, r.top), std::min<LONG>(maxW, r.right),
+              std::min<LONG>(maxH, r.bottom)};
+    if (part.right <= part.left || part.bottom <= part.top) continue;
+    if (scale_ == 1) {
+      copyRect(source, part, target);
+    } else {
+      copyRectScaled(source, part, target);
+    }
+    rects.push_back(SDL_Rect{static_cast<int>(part.left) * scale_, static_cast<int>(part.top) * scale_,
+                             static_cast<int>(part.right - part.left) * scale_,
+                             static_cast<int>(part.bottom - part.top) * scale_});
   }
   if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
   if (!rects.empty()) SDL_UpdateWindowSurfaceRects(native.window, rects.data(), static_cast<int>(rects.size()));
+}
+
+void Sdl2Backend::copyRect(const gdi::Surface& source, const RECT& part, SDL_Surface* target) {
+  const uint32_t* src = source.row(part.top) + part.left;
+  auto* dst = static_cast<uint8_t*>(target->pixels) + part.top * target->pitch +
+              part.left * target->format->BytesPerPixel;
+  SDL_ConvertPixels(part.right - part.left, part.bottom - part.top, SDL_PIXELFORMAT_RGB888, src, source.width() * 4,
+                    target->format->format, dst, target->pitch);
+}
+
+// Each pixel becomes a square of scale_ x scale_ device pixels: one widened row, converted once and
+// written scale_ times.
+void Sdl2Backend::copyRectScaled(const gdi::Surface& source, const RECT& part, SDL_Surface* target) {
+  const int width = (part.right - part.left) * scale_;
+  std::vector<uint32_t> widened(static_cast<size_t>(width));
+  for (LONG y = part.top; y < part.bottom; ++y) {
+    const uint32_t* src = source.row(y) + part.left;
+    for (int x = 0; x < width; ++x) widened[static_cast<size_t>(x)] = src[x / scale_];
+    for (int repeat = 0; repeat < scale_; ++repeat) {
+      auto* dst = static_cast<uint8_t*>(target->pixels) + (y * scale_ + repeat) * target->pitch +
+                  part.left * scale_ * target->format->BytesPerPixel;
+      SDL_ConvertPixels(width, 1, SDL_PIXELFORMAT_RGB888, widened.data(), width * 4, target->format->format, dst,
+                        target->pitch);
+    }
+  }
 }
 
 void Sdl2Backend::present(HWND hwnd) {
@@ -206,8 +263,11 @@ void Sdl2Backend::setCursor(const ArgbImage* image) {
     SDL_ShowCursor(SDL_DISABLE);
     return;
   }
-  SDL_Surface* surface = SurfaceFromImage(*image);
-  SDL_Cursor* cursor = surface ? SDL_CreateColorCursor(surface, image->hotspot.x, image->hotspot.y) : nullptr;
+  // Bitmaps grow by whole pixels with the windows.
+  ArgbImage scaled = scale_ == 1 ? ArgbImage() : ScaledImage(*image, scale_);
+  const ArgbImage& shown = scale_ == 1 ? *image : scaled;
+  SDL_Surface* surface = SurfaceFromImage(shown);
+  SDL_Cursor* cursor = surface ? SDL_CreateColorCursor(surface, shown.hotspot.x, shown.hotspot.y) : nullptr;
   if (surface) SDL_FreeSurface(surface);
   if (!cursor) return;
   SDL_SetCursor(cursor);
@@ -218,7 +278,7 @@ void Sdl2Backend::setCursor(const ArgbImage* image) {
 
 void Sdl2Backend::captureMouse(bool capture) { SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE); }
 
-void Sdl2Backend::warpMouse(POINT screen) { SDL_WarpMouseGlobal(screen.x, screen.y); }
+void Sdl2Backend::warpMouse(POINT screen) { SDL_WarpMouseGlobal(screen.x * scale_, screen.y * scale_); }
 
 HWND Sdl2Backend::hwndFromId(uint32_t windowId) const {
   for (const auto& [hwnd, native] : windows_) {
@@ -254,7 +314,9 @@ POINT Sdl2Backend::screenPoint(uint32_t windowId, int x, int y) {
   HWND hwnd = hwndFromId(windowId);
   if (hwnd) {
     const POINT& origin = windows_[hwnd].origin;
-    lastPointer_ = POINT{origin.x + x, origin.y + y};
+    // Device pixels to the windows' own; floored, so a captured pointer left of the window stays left.
+    auto logical = [this](int device) { return device >= 0 ? device / scale_ : -((-device + scale_ - 1) / scale_); };
+    lastPointer_ = POINT{origin.x + logical(x), origin.y + logical(y)};
   }
   return lastPointer_;
 }

@@ -10,6 +10,7 @@
 
 struct SDL_Window;
 struct SDL_Cursor;
+struct SDL_Surface;
 union SDL_Event;
 typedef struct _XDisplay Display;
 
@@ -65,6 +66,8 @@ class Sdl2Backend : public Backend {
   // A window-relative event position on the screen; the last one when the window is not ours.
   POINT screenPoint(uint32_t windowId, int x, int y);
   void presentRegion(NativeWindow& native, const gdi::Region& region);
+  void copyRect(const gdi::Surface& source, const RECT& part, SDL_Surface* target);
+  void copyRectScaled(const gdi::Surface& source, const RECT& part, SDL_Surface* target);
 
   std::unordered_map<HWND, NativeWindow> windows_;
   std::atomic<bool> wakePending_{false};
@@ -81,6 +84,8 @@ class Sdl2Backend : public Backend {
   void deactivateIfFocusStaysAway();
   int waitLimit(int timeoutMs) const;
   POINT lastPointer_{0, 0};
+  // Device pixels per pixel of the window system (1 or 2): windows, pointer and pictures scale together.
+  int scale_ = 1;
 };
 
 }  // namespace backend

@@ -102,6 +102,7 @@ bool XSession::startProgram(const std::string& path) {
   for (const char* name : {"VELMORA_BACKEND", "WAYLAND_DISPLAY", "XDG_DOCUMENTS_DIR", "XDG_CONFIG_HOME"}) {
     environment.unset(name);
   }
+  for (const auto& [name, value] : extraVariables_) environment.set(name, value);
   return program_.start({{path}, environment.entries(), programLog_, -1});
 }
 

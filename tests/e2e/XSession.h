@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/e2e/ChildProcess.h"
@@ -38,6 +39,8 @@ class XSession {
   bool startDisplay();
   // Starts the program with a private HOME on this display and the real (SDL2) back end.
   bool startProgram(const std::string& path);
+  // Gives the next started program this environment variable as well.
+  void setProgramVariable(const std::string& name, const std::string& value) { extraVariables_.push_back({name, value}); }
   ChildProcess& program() { return program_; }
   const std::string& home() const { return home_; }
   const std::string& programLog() const { return programLog_; }
@@ -64,6 +67,7 @@ class XSession {
   // True once a client can open the display and talk to the server.
   bool waitForClients(std::chrono::seconds deadline);
 
+  std::vector<std::pair<std::string, std::string>> extraVariables_;
   std::string name_;
   std::string display_;
   std::string home_;
