@@ -1,5 +1,6 @@
 #include "app/CMainApp.h"
 
+#include "app/CExtractCommand.h"
 #include "platform/com/objbase.h"
 #include "ui/CMainDialog.h"
 
@@ -27,4 +28,9 @@ BOOL CMainApp::InitInstance() {
 int CMainApp::ExitInstance() {
   CoUninitialize();
   return CWinApp::ExitInstance();
+}
+
+int CMainApp::DoMessageBox(LPCTSTR prompt, UINT type, UINT promptId) {
+  if (m_pCommand != nullptr) return m_pCommand->ReportMessage(prompt);
+  return CWinApp::DoMessageBox(prompt, type, promptId);
 }

@@ -4,12 +4,18 @@
 
 #include "platform/afx/afxwin.h"
 
+class CExtractCommand;
+
 class CMainApp : public CWinApp {
  public:
   CMainApp();
 
   BOOL InitInstance() override;
   int ExitInstance() override;
+  int DoMessageBox(LPCTSTR prompt, UINT type, UINT promptId) override;
+
+  // Set while the program runs as a command without a window: its messages go there, to stderr.
+  CExtractCommand* m_pCommand = nullptr;
 
   DECLARE_MESSAGE_MAP()
 };

@@ -4,6 +4,7 @@
 #   <prefix>/bin/velmora                    symbolic link to ../lib/velmora/velmora
 #   <prefix>/share/applications/velmora.desktop
 #   <prefix>/share/icons/hicolor/<n>x<n>/apps/velmora.png   for n = 16, 32, 48
+#   <prefix>/share/man/man1/velmora.1       the manual page of the command line
 #
 # The program opens help.html from the directory of its real executable (the link is resolved), so
 # the guide has to sit next to the binary both in the build tree and after installation.
@@ -49,6 +50,7 @@ install(CODE "
 ")
 
 install(FILES ${VELMORA_DESKTOP_DIR}/velmora.desktop DESTINATION share/applications)
+install(FILES ${VELMORA_DOCS_DIR}/velmora.1 DESTINATION share/man/man1)
 foreach(size 16 32 48)
   install(FILES ${VELMORA_DESKTOP_DIR}/icons/velmora-${size}.png
     DESTINATION share/icons/hicolor/${size}x${size}/apps

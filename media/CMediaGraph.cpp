@@ -28,7 +28,10 @@ CMediaGraph::CMediaGraph()
       m_rtLength(0),
       m_szOutputPath{},
       m_nExpectedSize(0),
-      m_bCancel(FALSE) {}
+      m_bCancel(FALSE),
+      m_bOutputReserved(FALSE),
+      m_nProgressPercent(0),
+      m_lRunEvent(0) {}
 
 CMediaGraph::~CMediaGraph() { ReleaseGraph(); }
 

@@ -43,6 +43,19 @@ class CMediaGraph {
   BOOL RunExtraction(CProgressCtrl* pProgress);
   void RequestCancel();
 
+  // The same extraction driven step by step, for callers without a progress window (the command
+  // line, which runs several graphs at once). ReserveOutputName, optional and before the build, fixes
+  // the output name now by creating it empty; the build then writes into it.
+  BOOL ReserveOutputName(const ExtractRequest& request);
+  // Removes the reserved file when nothing was written into it.
+  void ReleaseOutputName();
+  void BeginExtraction();
+  // One turn of the progress loop: waits at most dwMs for the graph and measures the output
+  // (m_nProgressPercent). FALSE once the graph has completed or aborted, or on RequestCancel.
+  BOOL ContinueExtraction(DWORD dwMs);
+  // Stops the graph; the result and messages as RunExtraction's.
+  BOOL EndExtraction();
+
   IGraphBuilder* m_pGraphBuilder;
   IMediaEventEx* m_pMediaEvent;
   IMediaSeeking* m_pMediaSeeking;
@@ -59,12 +72,16 @@ class CMediaGraph {
   // 64-bit: a long range at a high bit rate passes 2 GB.
   LONGLONG m_nExpectedSize;
   BOOL m_bCancel;
+  BOOL m_bOutputReserved;
+  LONGLONG m_nProgressPercent;  // of the expected size, as the last turn measured it
+  LONG m_lRunEvent;             // the event that ended the stepwise run; 0 while it runs
 
  private:
   BOOL CreateEncoder(const ExtractRequest& request);
   BOOL CreateSink();
   BOOL PrepareSaveDirectory(const char* pszSaveDir);
   BOOL ChooseFreeOutputName(const char* pszSourcePath);
+  BOOL NameOutputFile(const ExtractRequest& request);
   void GiveSinkItsFile();
   BOOL ChooseSoundTrack(const ExtractRequest& request);
   BOOL ConnectExtractionChain(const ExtractRequest& request);

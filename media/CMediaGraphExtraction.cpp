@@ -1,8 +1,10 @@
 // The media graph object's extraction: the encoder graph, the output name, the range, and the
 // progress loop.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -108,12 +110,13 @@ BOOL CMediaGraph::BuildExtractionGraph(const ExtractRequest& request) {
     return FALSE;
   }
   if (!CreateEncoder(request) || !CreateSink()) return FALSE;
-  // Number 0 gives the shortest name: when even that does not fit, no folder is made for it.
-  if (!FitsOutputPath(OutputCandidate(request.szSaveDir, 0, ExtractionBaseName(request.szSourcePath)))) {
+  if (m_bOutputReserved) {
+    // The sink creates its file exclusively: the empty reservation makes way for it.
+    unlink(m_szOutputPath);
+    m_bOutputReserved = FALSE;
+  } else if (!NameOutputFile(request)) {
     return FALSE;
   }
-  if (!PrepareSaveDirectory(request.szSaveDir)) return FALSE;
-  if (!ChooseFreeOutputName(request.szSourcePath)) return FALSE;
 
   GiveSinkItsFile();
   m_pGraphBuilder->AddFilter(m_pFileSink, u"Dest");
@@ -144,6 +147,41 @@ BOOL CMediaGraph::CheckRangeHasLength() {
   ShowError(RangeAfterEndMessage(GetDuration() / 10000));
   RemoveOutputIfSilent();
   return FALSE;
+}
+
+BOOL CMediaGraph::NameOutputFile(const ExtractRequest& request) {
+  // Number 0 gives the shortest name: when even that does not fit, no folder is made for it.
+  if (!FitsOutputPath(OutputCandidate(request.szSaveDir, 0, ExtractionBaseName(request.szSourcePath)))) {
+    return FALSE;
+  }
+  return PrepareSaveDirectory(request.szSaveDir) && ChooseFreeOutputName(request.szSourcePath);
+}
+
+BOOL CMediaGraph::ReserveOutputName(const ExtractRequest& request) {
+  for (int nAttempt = 0; nAttempt < kCreateAttempts; ++nAttempt) {
+    if (!NameOutputFile(request)) return FALSE;
+    int fd = open(m_szOutputPath, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      close(fd);
+      m_bOutputReserved = TRUE;
+      return TRUE;
+    }
+    // Taken since it was found free: the next free number is taken instead.
+    if (errno != EEXIST) {
+      ShowError(std::string("The output file cannot be created:\n") + m_szOutputPath);
+      return FALSE;
+    }
+  }
+  ShowError(std::string("No free output file name could be created in:\n") + request.szSaveDir);
+  return FALSE;
+}
+
+void CMediaGraph::ReleaseOutputName() {
+  CFileStatus status;
+  if (m_szOutputPath[0] != '\0' && CFile::GetStatus(m_szOutputPath, status) && status.m_size == 0) {
+    unlink(m_szOutputPath);
+  }
+  m_bOutputReserved = FALSE;
 }
 
 BOOL CMediaGraph::CreateEncoder(const ExtractRequest& request) {
@@ -270,14 +308,10 @@ void CMediaGraph::SetRange(const ExtractRequest& request) {
 }
 
 BOOL CMediaGraph::RunExtraction(CProgressCtrl* pProgress) {
-  if (m_pMediaSeeking != nullptr) {
-    m_pMediaSeeking->SetPositions(&m_rtStart, AM_SEEKING_AbsolutePositioning, &m_rtStop,
-                                  AM_SEEKING_AbsolutePositioning);
-  }
   LONG lEventCode = 0;
   BOOL bException = FALSE;
   try {
-    if (m_pMediaControl != nullptr) m_pMediaControl->Run();
+    BeginExtraction();
     RunLoop(pProgress, &lEventCode);
   } catch (...) {
     AfxMessageBox(kForeignCodeFailure, MB_OK);
@@ -376,4 +410,30 @@ BOOL CMediaGraph::RemoveOutputIfSilent() {
   struct stat st {};
   if (stat(m_szOutputPath, &st) == 0 && S_ISREG(st.st_mode)) unlink(m_szOutputPath);
   return TRUE;
+}
+
+void CMediaGraph::BeginExtraction() {
+  if (m_pMediaSeeking != nullptr) {
+    m_pMediaSeeking->SetPositions(&m_rtStart, AM_SEEKING_AbsolutePositioning, &m_rtStop,
+                                  AM_SEEKING_AbsolutePositioning);
+  }
+  m_lRunEvent = 0;
+  if (m_pMediaControl != nullptr) m_pMediaControl->Run();
+}
+
+BOOL CMediaGraph::ContinueExtraction(DWORD dwMs) {
+  if (m_lRunEvent == 0 && !m_bCancel && m_pMediaEvent != nullptr) {
+    m_pMediaEvent->WaitForCompletion(static_cast<LONG>(dwMs), &m_lRunEvent);
+  }
+  // When the status cannot be read, the size of the previous turn counts.
+  CFileStatus status;
+  if (m_nExpectedSize != 0 && CFile::GetStatus(m_szOutputPath, status)) {
+    m_nProgressPercent = ProgressPercent(status.m_size, m_nExpectedSize);
+  }
+  return m_lRunEvent == 0 && !m_bCancel;
+}
+
+BOOL CMediaGraph::EndExtraction() {
+  if (m_pMediaControl != nullptr) m_pMediaControl->Stop();
+  return FinishExtraction(m_lRunEvent, FALSE);
 }

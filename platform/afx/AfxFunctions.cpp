@@ -28,13 +28,10 @@ LPCTSTR AfxGetAppName() {
   return app && app->m_pszAppName ? app->m_pszAppName : "";
 }
 
-int AfxMessageBox(LPCTSTR text, UINT type, UINT) {
-  HWND owner = ::GetActiveWindow();
-  if (!owner) {
-    CWnd* main = AfxGetMainWnd();
-    owner = main ? main->m_hWnd : nullptr;
-  }
-  return ::MessageBox(owner, text, AfxGetAppName(), type);
+int AfxMessageBox(LPCTSTR text, UINT type, UINT helpId) {
+  CWinApp* app = AfxGetApp();
+  if (app) return app->DoMessageBox(text, type, helpId);
+  return ::MessageBox(::GetActiveWindow(), text, AfxGetAppName(), type);
 }
 
 int AfxMessageBox(UINT textId, UINT type, UINT helpId) {

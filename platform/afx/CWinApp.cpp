@@ -113,6 +113,12 @@ int CWinApp::Run() {
 
 BOOL CWinApp::PreTranslateMessage(MSG*) { return FALSE; }
 
+int CWinApp::DoMessageBox(LPCTSTR prompt, UINT type, UINT) {
+  HWND owner = ::GetActiveWindow();
+  if (!owner) owner = m_pMainWnd ? m_pMainWnd->m_hWnd : nullptr;
+  return ::MessageBox(owner, prompt, AfxGetAppName(), type);
+}
+
 HICON CWinApp::LoadIcon(UINT id) const { return LoadIcon(MAKEINTRESOURCE(id)); }
 HICON CWinApp::LoadIcon(LPCTSTR name) const { return ::LoadIcon(AfxGetResourceHandle(), name); }
 HCURSOR CWinApp::LoadCursor(UINT id) const { return LoadCursor(MAKEINTRESOURCE(id)); }

@@ -32,6 +32,10 @@ class CWinApp : public CCmdTarget {
   // Last step of the library's pre-translation of a message in its loops; TRUE takes the message.
   virtual BOOL PreTranslateMessage(MSG* msg);
 
+  // What AfxMessageBox calls: a message box owned by the active window (else the main window), with
+  // the application's name as caption. A program without windows overrides it.
+  virtual int DoMessageBox(LPCTSTR prompt, UINT type, UINT promptId);
+
   HICON LoadIcon(UINT id) const;
   HICON LoadIcon(LPCTSTR name) const;
   HCURSOR LoadCursor(UINT id) const;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # check_install.sh BUILD_DIR: installs the built program into a temporary prefix and checks what a
 # desktop needs of it: the program and its guide side by side, the command on the PATH, a valid desktop
-# entry whose Exec and Icon resolve, the icons in their sizes, and that the installed program starts.
+# entry whose Exec and Icon resolve, the icons in their sizes, the manual page, and that the installed
+# program starts.
 # Runs without a display: the program uses its headless back end.
 set -uo pipefail
 
@@ -90,6 +91,16 @@ for size in 16 32 48; do
     fail "the ${size}x${size} icon is $(png_size "$icon")"
   fi
 done
+
+# --- the manual page, and the command line working through the link without a display ---
+manpage="$prefix/share/man/man1/velmora.1"
+if [ ! -f "$manpage" ]; then
+  fail "no manual page at share/man/man1/velmora.1"
+elif command -v groff >/dev/null && [ -n "$(groff -ww -man -z "$manpage" 2>&1)" ]; then
+  fail "the manual page has formatting warnings: $(groff -ww -man -z "$manpage" 2>&1 | head -3)"
+fi
+version=$(env -u DISPLAY -u WAYLAND_DISPLAY -u VELMORA_BACKEND "$link" --version 2>&1)
+[ "${version%% *}" = velmora ] || fail "velmora --version through the link printed: $version"
 
 # --- the installed program starts through its link and waits for the user ---
 mkdir -p "$work/home"
