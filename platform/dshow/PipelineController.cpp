@@ -63,10 +63,14 @@ void PipelineController::HandleMessage(GstMessage* message) {
       break;
     }
     case GST_MESSAGE_DURATION_CHANGED: {
+      gint64 duration = -1;
+      if (!QueryDuration(&duration)) duration = -1;
       bool report;
       {
         std::lock_guard lock(m_mutex);
-        report = m_reportEvents;
+        // While a demuxer restarts it knows no duration yet; that is no news either.
+        report = m_reportEvents && duration >= 0 && duration != m_announcedDuration;
+        if (duration >= 0) m_announcedDuration = duration;
       }
       if (report) m_events.Post(EC_LENGTH_CHANGED, 0, 0);
       break;

@@ -93,6 +93,8 @@ class PipelineController {
   HRESULT m_failure = S_OK;
   bool m_endOfStream = false;
   bool m_reportEvents = false;
+  // The duration the window last heard of: a restart that announces the same one again is no news.
+  gint64 m_announcedDuration = -1;
   bool m_hasMissing = false;
   MissingDecoder m_missing;
   std::atomic<std::chrono::steady_clock::rep> m_lastActivity{0};
