@@ -6,6 +6,43 @@
 
 namespace dshow {
 
+namespace {
+
+// A jump in the sound's timestamps smaller than this is taken for a decoder's rounding, not a gap.
+constexpr GstClockTime kGapTolerance = 40 * GST_MSECOND;
+// Silence goes out in pieces of this length, so that a long stretch needs no huge buffer.
+constexpr GstClockTime kSilencePiece = 100 * GST_MSECOND;
+
+bool AudioInfoOf(GstPad* pad, GstAudioInfo* audio) {
+  GstCaps* caps = gst_pad_get_current_caps(pad);
+  bool known = caps && gst_audio_info_from_caps(audio, caps);
+  if (caps) gst_caps_unref(caps);
+  return known;
+}
+
+GstClockTime FramesToTime(guint64 frames, int rate) { return gst_util_uint64_scale_int(frames, GST_SECOND, rate); }
+
+guint64 TimeToFrames(GstClockTime time, int rate) { return gst_util_uint64_scale_int_round(time, rate, GST_SECOND); }
+
+GstBuffer* MakeSilence(const GstAudioInfo& audio, GstClockTime pts, guint64 frames) {
+  gsize size = frames * static_cast<gsize>(GST_AUDIO_INFO_BPF(&audio));
+  GstBuffer* buffer = gst_buffer_new_allocate(nullptr, size, nullptr);
+  GstMapInfo map;
+  if (gst_buffer_map(buffer, &map, GST_MAP_WRITE)) {
+    gst_audio_format_info_fill_silence(audio.finfo, map.data, map.size);
+    gst_buffer_unmap(buffer, &map);
+  }
+  // Planar sound describes its planes in a meta, as the decoder's own buffers do.
+  if (GST_AUDIO_INFO_LAYOUT(&audio) == GST_AUDIO_LAYOUT_NON_INTERLEAVED) {
+    gst_buffer_add_audio_meta(buffer, &audio, frames, nullptr);
+  }
+  GST_BUFFER_PTS(buffer) = pts;
+  GST_BUFFER_DURATION(buffer) = FramesToTime(frames, GST_AUDIO_INFO_RATE(&audio));
+  return buffer;
+}
+
+}  // namespace
+
 void RangeClipper::Attach(GstPad* pad) {
   gst_pad_add_probe(pad, static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM |
                                                       GST_PAD_PROBE_TYPE_EVENT_FLUSH),
@@ -18,6 +55,8 @@ void RangeClipper::SetRange(gint64 start, gint64 stop) {
   m_start = std::max<gint64>(start, 0);
   m_stop = stop;
   m_ended = false;
+  m_heardSound = false;
+  m_next = -1;
 }
 
 bool RangeClipper::Range(gint64* start, gint64* stop) {
@@ -32,28 +71,70 @@ gint64 RangeClipper::FirstStreamTime() {
   return m_firstStreamTime;
 }
 
+bool RangeClipper::HeardSound() {
+  std::lock_guard lock(m_mutex);
+  return m_heardSound;
+}
+
 void RangeClipper::NoteFirst(GstClockTime pts) {
   if (m_firstStreamTime >= 0 || !m_hasSegment || !GST_CLOCK_TIME_IS_VALID(pts)) return;
   guint64 streamTime = gst_segment_to_stream_time(&m_segment, GST_FORMAT_TIME, pts);
-  if (GST_CLOCK_TIME_IS_VALID(streamTime)) m_firstStreamTime = static_cast<gint64>(streamTime);
+  if (!GST_CLOCK_TIME_IS_VALID(streamTime)) return;
+  // A track that starts after the picture (an empty edit before it) still has its time line start
+  // where its first segment does.
+  m_firstStreamTime = std::min(static_cast<gint64>(streamTime), m_firstSegmentTime >= 0 ? m_firstSegmentTime : G_MAXINT64);
 }
 
 GstPadProbeReturn RangeClipper::OnProbe(GstPad* pad, GstPadProbeInfo* info, gpointer data) {
   auto* self = static_cast<RangeClipper*>(data);
   if (GST_PAD_PROBE_INFO_TYPE(info) & GST_PAD_PROBE_TYPE_BUFFER) return self->OnBuffer(pad, info);
   GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
-  std::lock_guard lock(self->m_mutex);
-  if (GST_EVENT_TYPE(event) == GST_EVENT_SEGMENT) {
-    const GstSegment* segment = nullptr;
-    gst_event_parse_segment(event, &segment);
-    gst_segment_copy_into(segment, &self->m_segment);
-    self->m_hasSegment = segment->format == GST_FORMAT_TIME;
-  } else if (GST_EVENT_TYPE(event) == GST_EVENT_FLUSH_STOP || GST_EVENT_TYPE(event) == GST_EVENT_STREAM_START) {
-    // A seek or a restart from the beginning starts the range afresh. The run that prerolled the
-    // graph may still pass the stop after the range was set, just before the restart stops it.
-    self->m_ended = false;
+  switch (GST_EVENT_TYPE(event)) {
+    case GST_EVENT_EOS:
+      self->OnEndOfStream(pad);
+      break;
+    case GST_EVENT_SEGMENT: {
+      const GstSegment* segment = nullptr;
+      gst_event_parse_segment(event, &segment);
+      self->OnSegment(pad, *segment);
+      break;
+    }
+    case GST_EVENT_FLUSH_STOP:
+    case GST_EVENT_STREAM_START: {
+      // A seek or a restart from the beginning starts the range afresh. The run that prerolled the
+      // graph may still pass the stop after the range was set, just before the restart stops it.
+      std::lock_guard lock(self->m_mutex);
+      self->m_ended = false;
+      self->m_next = -1;
+      self->m_segmentSinceStart = false;
+      break;
+    }
+    default:
+      break;
   }
   return GST_PAD_PROBE_OK;
+}
+
+void RangeClipper::OnSegment(GstPad* pad, const GstSegment& segment) {
+  gint64 until = -1;
+  {
+    std::lock_guard lock(m_mutex);
+    if (segment.format == GST_FORMAT_TIME) {
+      auto begins = static_cast<gint64>(segment.time);
+      if (m_firstSegmentTime < 0) m_firstSegmentTime = begins;
+      // A segment that follows another without a seek (an empty edit before the sound) leaves the
+      // time between them without sound: silence goes there in the old segment.
+      if (m_hasRange && m_segmentSinceStart && !m_ended) {
+        if (m_next < 0) m_next = m_start;
+        until = m_stop >= 0 ? std::min(begins, m_stop) : begins;
+      }
+    }
+  }
+  if (until >= 0) FillUntil(pad, until);
+  std::lock_guard lock(m_mutex);
+  gst_segment_copy_into(&segment, &m_segment);
+  m_hasSegment = segment.format == GST_FORMAT_TIME;
+  m_segmentSinceStart = m_hasSegment;
 }
 
 bool RangeClipper::ClipSegment(GstSegment* clip) const {
@@ -66,8 +147,57 @@ bool RangeClipper::ClipSegment(GstSegment* clip) const {
     // A stop before the segment's own start leaves nothing to keep.
     clip->stop = stop >= 0 ? static_cast<guint64>(stop) : clip->start;
     if (GST_CLOCK_TIME_IS_VALID(m_segment.stop)) clip->stop = std::min<guint64>(clip->stop, m_segment.stop);
+    // A segment that begins after the range's end (a seek past the sound's end) keeps nothing.
+    clip->stop = std::max<guint64>(clip->stop, clip->start);
   }
   return true;
+}
+
+void RangeClipper::FillUntil(GstPad* pad, gint64 until) {
+  GstAudioInfo audio;
+  gint64 from;
+  GstSegment segment;
+  {
+    std::lock_guard lock(m_mutex);
+    from = m_next;
+    m_next = std::max(m_next, until);
+    gst_segment_copy_into(&m_segment, &segment);
+  }
+  if (from < 0 || until <= from || !AudioInfoOf(pad, &audio)) return;
+  gint64 position = gst_segment_position_from_stream_time(&segment, GST_FORMAT_TIME, static_cast<guint64>(from));
+  if (position < 0) return;
+  const int rate = GST_AUDIO_INFO_RATE(&audio);
+  guint64 frames = TimeToFrames(static_cast<GstClockTime>(until - from), rate);
+  const guint64 piece = std::max<guint64>(1, TimeToFrames(kSilencePiece, rate));
+  auto pts = static_cast<GstClockTime>(position);
+  // Straight to the peer: at the end of the stream this pad already refuses buffers, and the
+  // silence must not pass this probe again.
+  GstPad* peer = gst_pad_get_peer(pad);
+  if (!peer) return;
+  while (frames > 0) {
+    guint64 count = std::min(frames, piece);
+    if (gst_pad_chain(peer, MakeSilence(audio, pts, count)) != GST_FLOW_OK) break;
+    pts += FramesToTime(count, rate);
+    frames -= count;
+  }
+  gst_object_unref(peer);
+}
+
+void RangeClipper::OnEndOfStream(GstPad* pad) {
+  // Silence never reaches past the source's end, whatever the range asks for.
+  gint64 duration = -1;
+  if (!gst_pad_query_duration(pad, GST_FORMAT_TIME, &duration) || duration <= 0) return;
+  gint64 until = -1;
+  {
+    std::lock_guard lock(m_mutex);
+    if (!m_hasRange || !m_hasSegment || m_stop < 0 || m_ended) return;
+    // The track ended before the range did: silence up to the range's end. A track that had
+    // nothing in the range at all starts its silence where the range does.
+    if (m_next < 0) m_next = m_start;
+    until = std::min(m_stop, duration + std::max<gint64>(m_firstStreamTime, 0));
+    m_ended = true;
+  }
+  FillUntil(pad, until);
 }
 
 GstPadProbeReturn RangeClipper::OnBuffer(GstPad* pad, GstPadProbeInfo* info) {
@@ -88,10 +218,7 @@ GstPadProbeReturn RangeClipper::OnBuffer(GstPad* pad, GstPadProbeInfo* info) {
     return GST_PAD_PROBE_DROP;
   }
   GstAudioInfo audio;
-  GstCaps* caps = gst_pad_get_current_caps(pad);
-  bool known = caps && gst_audio_info_from_caps(&audio, caps);
-  if (caps) gst_caps_unref(caps);
-  if (!known) return GST_PAD_PROBE_OK;
+  if (!AudioInfoOf(pad, &audio)) return GST_PAD_PROBE_OK;
 
   GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
   GstBuffer* kept = gst_audio_buffer_clip(gst_buffer_ref(buffer), &clip, GST_AUDIO_INFO_RATE(&audio),
@@ -99,7 +226,32 @@ GstPadProbeReturn RangeClipper::OnBuffer(GstPad* pad, GstPadProbeInfo* info) {
   if (!kept) return GST_PAD_PROBE_DROP;
   gst_buffer_unref(buffer);
   GST_PAD_PROBE_INFO_DATA(info) = kept;
+  KeepInStep(pad, kept, audio);
   return GST_PAD_PROBE_OK;
+}
+
+void RangeClipper::KeepInStep(GstPad* pad, GstBuffer* kept, const GstAudioInfo& audio) {
+  GstClockTime pts = GST_BUFFER_PTS(kept);
+  if (!GST_CLOCK_TIME_IS_VALID(pts)) return;
+  gint64 fillUntil = -1;
+  gint64 streamTime;
+  {
+    std::lock_guard lock(m_mutex);
+    guint64 time = gst_segment_to_stream_time(&m_segment, GST_FORMAT_TIME, pts);
+    if (!GST_CLOCK_TIME_IS_VALID(time)) return;
+    streamTime = static_cast<gint64>(time);
+    m_heardSound = true;
+    // The range's first sound: silence from the range's start if the track begins later.
+    gint64 tolerance = m_next >= 0 ? static_cast<gint64>(kGapTolerance) : 0;
+    if (m_next < 0) m_next = m_start;
+    if (streamTime > m_next + tolerance) fillUntil = streamTime;
+  }
+  if (fillUntil >= 0) FillUntil(pad, fillUntil);
+  std::lock_guard lock(m_mutex);
+  // Counted by samples: a demuxer that stamps every piece alike must not make the sound look short.
+  GstAudioMeta* meta = gst_buffer_get_audio_meta(kept);
+  guint64 frames = meta ? meta->samples : gst_buffer_get_size(kept) / static_cast<guint64>(GST_AUDIO_INFO_BPF(&audio));
+  m_next = std::max(m_next, streamTime) + static_cast<gint64>(FramesToTime(frames, GST_AUDIO_INFO_RATE(&audio)));
 }
 
 }  // namespace dshow

@@ -1,8 +1,11 @@
 // Cuts decoded sound to a range by its timestamps, to the sample, and ends the stream at the range's
 // end. It guards every extraction: it does the whole cut where the demuxer refuses seeks and trims
-// what an accurate seek leaves around the range elsewhere.
+// what an accurate seek leaves around the range elsewhere. Where the track has no sound for part of
+// the range (it starts late, ends early or has a gap), silence takes that part, so that the result
+// lasts as long as the range and stays in step with the picture.
 #pragma once
 
+#include <gst/audio/audio.h>
 #include <gst/gst.h>
 
 #include <mutex>
@@ -21,8 +24,12 @@ class RangeClipper {
   void SetRange(gint64 start, gint64 stop);
   // The range set last; false before any.
   bool Range(gint64* start, gint64* stop);
-  // Stream time of the first decoded sound, -1 before any has passed.
+  // Stream time where the sound's time line starts: its first segment's start or its first
+  // sound, whichever is earlier; -1 before any sound has passed.
   gint64 FirstStreamTime();
+  // Whether any of the track's own sound (not silence put in its place) fell inside the range since
+  // it was set.
+  bool HeardSound();
 
  private:
   static GstPadProbeReturn OnProbe(GstPad* pad, GstPadProbeInfo* info, gpointer self);
@@ -30,6 +37,12 @@ class RangeClipper {
   // The range in the buffer timestamps of the current segment.
   bool ClipSegment(GstSegment* clip) const;
   void NoteFirst(GstClockTime pts);
+  void OnEndOfStream(GstPad* pad);
+  // Fills a gap before a kept buffer with silence and notes where the next sample is due.
+  void KeepInStep(GstPad* pad, GstBuffer* kept, const GstAudioInfo& audio);
+  void OnSegment(GstPad* pad, const GstSegment& segment);
+  // Pushes silence from m_next up to `until` (stream time) ahead of what comes next.
+  void FillUntil(GstPad* pad, gint64 until);
 
   std::mutex m_mutex;
   bool m_hasRange = false;
@@ -39,6 +52,13 @@ class RangeClipper {
   bool m_hasSegment = false;
   bool m_ended = false;
   gint64 m_firstStreamTime = -1;
+  bool m_heardSound = false;
+  // Stream time at which the next sample is due once the range has begun; -1 before.
+  gint64 m_next = -1;
+  // Whether a segment has passed since the last flush or stream start: silence may only follow one.
+  bool m_segmentSinceStart = false;
+  // Stream time where the first segment began, -1 before one.
+  gint64 m_firstSegmentTime = -1;
 };
 
 }  // namespace dshow
