@@ -123,8 +123,9 @@ void RangeClipper::OnSegment(GstPad* pad, const GstSegment& segment) {
       auto begins = static_cast<gint64>(segment.time);
       if (m_firstSegmentTime < 0) m_firstSegmentTime = begins;
       // A segment that follows another without a seek (an empty edit before the sound) leaves the
-      // time between them without sound: silence goes there in the old segment.
-      if (m_hasRange && m_segmentSinceStart && !m_ended) {
+      // time between them without sound: silence goes there in the old segment, unless the range
+      // ends before the sound begins.
+      if (m_hasRange && m_segmentSinceStart && !m_ended && (m_stop < 0 || begins < m_stop)) {
         if (m_next < 0) m_next = m_start;
         until = m_stop >= 0 ? std::min(begins, m_stop) : begins;
       }
@@ -190,10 +191,9 @@ void RangeClipper::OnEndOfStream(GstPad* pad) {
   gint64 until = -1;
   {
     std::lock_guard lock(m_mutex);
-    if (!m_hasRange || !m_hasSegment || m_stop < 0 || m_ended) return;
-    // The track ended before the range did: silence up to the range's end. A track that had
-    // nothing in the range at all starts its silence where the range does.
-    if (m_next < 0) m_next = m_start;
+    // The track ended before the range did: silence up to the range's end. A range that holds
+    // none of the track's sound stays empty, so that the engine can say where the sound is.
+    if (!m_hasRange || !m_hasSegment || m_stop < 0 || m_ended || !m_heardSound || m_next < 0) return;
     until = std::min(m_stop, duration + std::max<gint64>(m_firstStreamTime, 0));
     m_ended = true;
   }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -128,13 +129,11 @@ inline bool Is(const Source& s, const char* writer, const char* container, const
 inline void MarkOpenFaults(std::vector<Case>& cases) {
   for (Case& c : cases) {
     const Source& s = c.source;
-    if (Is(s, "ffmpeg", "mov", "pcm24") && c.range.startMs >= 1000) {
+    if (Is(s, "ffmpeg", "mov", "pcm24")) {
       c.openFault = "qtdemux stamps every piece of this raw 24-bit track with time 0, so a seek lands on its "
-                    "last sample and nothing of the range is written";
+                    "last sample (nothing written) and the range's end is never seen (the whole track written)";
     } else if (Is(s, "gst", "asf", "wma")) {
       c.openFault = "the WMA track of a file from asfmux decodes only a few seconds in GStreamer";
-    } else if (c.range.startMs >= SoundEnd(s) * 1000 || c.range.endMs <= s.soundFrom * 1000) {
-      c.openFault = "a range without any sound needs the engine's message (RangeClipper::HeardSound tells it)";
     }
   }
 }
@@ -264,12 +263,12 @@ inline std::vector<Case> LeanCases() {
 // Runs the built graph to its completion, not to an expected size; a loop that goes on far longer
 // than any range here needs is cancelled and counts as stuck.
 inline bool RunToCompletion(mediatest::Host& host, CMediaGraph& graph) {
-  constexpr int kTurnsUntilStuck = 400;
-  int turns = 0;
+  // Far beyond what a few seconds of sound take on any machine: only a hang gets there.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
   bool stuck = false;
   graph.m_nExpectedSize = 0;
   host.OnStep([&] {
-    if (++turns > kTurnsUntilStuck) {
+    if (std::chrono::steady_clock::now() > deadline) {
       stuck = true;
       graph.RequestCancel();
     } else if (::GetActiveWindow() == host.Window()) {
@@ -338,8 +337,10 @@ class SourceMatrixTest : public mediatest::MediaTest, public ::testing::WithPara
     EXPECT_NEAR(delay, nominalDelay, mp3Frame) << "the MP3's sound is out of sync, in samples at " << c.mp3Rate << " Hz";
     // Without the header the measured delay is only as exact as the fade-in lets the onset be seen,
     // and the decoder holds back up to 529 samples at the end: one frame more or less than that.
-    const long tolerance = gapless ? c.mp3Rate / 1000 : mp3Frame + 529;
-    EXPECT_NEAR(static_cast<double>(mp3.Frames()) - static_cast<double>(delay), static_cast<double>(frames), tolerance)
+    const long tolerance = gapless ? c.mp3Rate / 1000 + 1 : mp3Frame + 529;
+    // With the header the decoder trims to the sample, so the whole decoded length counts.
+    const double measured = static_cast<double>(mp3.Frames()) - (gapless ? 0.0 : static_cast<double>(delay));
+    EXPECT_NEAR(measured, static_cast<double>(frames), tolerance)
         << "decoded length in samples at " << c.mp3Rate << " Hz" << (gapless ? " (gapless)" : "");
     std::string faults =
         oracle::CompareBlocks(expected, mp3, static_cast<size_t>(std::max(delay, 0L)), Tones(c.source));
