@@ -18,6 +18,10 @@ class CMainApp : public CWinApp {
   CExtractCommand* m_pCommand = nullptr;
 
   DECLARE_MESSAGE_MAP()
+
+ private:
+  // The exit code of a start that ended before the main window (0: none).
+  int m_nStartFailure = 0;
 };
 
 extern CMainApp theApp;

@@ -2,6 +2,7 @@
 #include "ui/CMainDialog.h"
 
 #include <cstdio>
+#include <string>
 
 #include "app/CAboutDialog.h"
 #include "media/CMediaGraph.h"
@@ -31,6 +32,12 @@ ON_WM_ERASEBKGND()
 ON_BN_CLICKED(IDC_HELP_BUTTON, &CMainDialog::OnHelpButton)
 ON_BN_CLICKED(IDC_HOMEPAGE, &CMainDialog::OnHomePage)
 ON_COMMAND(IDOK, &CMainDialog::OnOkCommand)
+ON_MESSAGE(WM_OPENSTARTFILE, &CMainDialog::OnOpenStartFile)
+ON_WM_DROPFILES()
+ON_BN_CLICKED(IDC_MONO, &CMainDialog::OnChannelsChosen)
+ON_BN_CLICKED(IDC_STEREO, &CMainDialog::OnChannelsChosen)
+ON_CBN_SELCHANGE(IDC_BIT_RATE, &CMainDialog::OnRateChosen)
+ON_CBN_SELCHANGE(IDC_SAMPLE_RATE, &CMainDialog::OnRateChosen)
 END_MESSAGE_MAP()
 
 CMainDialog::CMainDialog(CWnd* pParent)
@@ -40,7 +47,9 @@ CMainDialog::CMainDialog(CWnd* pParent)
       m_nTimerId(0),
       m_szSourcePath{},
       m_szSaveDir{},
-      m_llDurationMs(0) {}
+      m_llDurationMs(0),
+      m_nStartOtherFiles(0),
+      m_bSpaceTaken(FALSE) {}
 
 CMainDialog::~CMainDialog() = default;
 
@@ -68,11 +77,7 @@ BOOL CMainDialog::OnInitDialog() {
   m_pGraph = nullptr;
   m_nTimerId = 0;
 
-  // The documents folder stands for the classic start-up save directory. One that does not fit the
-  // buffer is left empty rather than cut, so an extraction can never write into a truncated path.
-  std::string documents = shell::DocumentsDirectory();
-  if (documents.size() < sizeof(m_szSaveDir)) std::snprintf(m_szSaveDir, sizeof(m_szSaveDir), "%s", documents.c_str());
-  m_editSaveDir.SetWindowText(m_szSaveDir);
+  RestoreSaveFolder();
 
   CBitmap bmpBackground;
   bmpBackground.LoadBitmap(IDB_MAIN_BACKGROUND);
@@ -83,10 +88,26 @@ BOOL CMainDialog::OnInitDialog() {
   CheckRadioButton(IDC_MONO, IDC_STEREO, IDC_STEREO);
   m_cbBitRate.SetCurSel(1);     // "128" in text order
   m_cbSampleRate.SetCurSel(4);  // "44.1" in text order
+  RestoreRememberedChoices();
 
   InitSkinButtons();
   EnableTransportButtons(FALSE);
+  // A video dropped on the window opens as if chosen with Open video File.
+  DragAcceptFiles(TRUE);
+  if (!m_strStartFile.IsEmpty()) PostMessage(WM_OPENSTARTFILE, 0, 0);
   return TRUE;
+}
+
+void CMainDialog::SetStartFile(LPCTSTR pszPath, int nOtherFiles) {
+  m_strStartFile = pszPath;
+  m_nStartOtherFiles = nOtherFiles;
+}
+
+LRESULT CMainDialog::OnOpenStartFile(WPARAM /*wParam*/, LPARAM /*lParam*/) {
+  CString strPath = m_strStartFile;
+  m_strStartFile.Empty();
+  if (!strPath.IsEmpty()) OpenVideoFile(strPath, m_nStartOtherFiles);
+  return 0;
 }
 
 void CMainDialog::AddAboutMenuItem() {
@@ -189,6 +210,19 @@ BOOL CMainDialog::OnEraseBkgnd(CDC* pDC) {
 }
 
 void CMainDialog::OnOkCommand() {}
+
+void CMainDialog::OnDropFiles(HDROP hDropInfo) {
+  UINT nFiles = DragQueryFile(hDropInfo, 0xFFFFFFFF, nullptr, 0);
+  UINT cchPath = nFiles > 0 ? DragQueryFile(hDropInfo, 0, nullptr, 0) : 0;
+  CString strPath;
+  if (nFiles > 0) {
+    std::string path(cchPath + 1, '\0');
+    DragQueryFile(hDropInfo, 0, path.data(), cchPath + 1);
+    strPath = path.c_str();
+  }
+  DragFinish(hDropInfo);
+  if (nFiles > 0) OpenVideoFile(strPath, static_cast<int>(nFiles) - 1);
+}
 
 BOOL CMainDialog::DestroyWindow() {
   delete m_pGraph;

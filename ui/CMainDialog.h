@@ -12,6 +12,8 @@ class CMediaGraph;
 
 // The private message the preview graph posts when it has queued events.
 #define WM_GRAPHNOTIFY (WM_APP + 10)
+// Posted to itself by the window once shown: open the file given on the command line.
+#define WM_OPENSTARTFILE (WM_APP + 20)
 
 class CMainDialog : public CDialog {
  public:
@@ -19,6 +21,11 @@ class CMainDialog : public CDialog {
   ~CMainDialog() override;
 
   BOOL DestroyWindow() override;
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+
+  // A file to open as soon as the window is shown (the command line's); `nOtherFiles` more were given
+  // and are not opened, which the user is told.
+  void SetStartFile(LPCTSTR pszPath, int nOtherFiles);
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
@@ -31,6 +38,7 @@ class CMainDialog : public CDialog {
   afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
   afx_msg BOOL OnEraseBkgnd(CDC* pDC);
   afx_msg void OnOkCommand();
+  afx_msg void OnDropFiles(HDROP hDropInfo);
 
   // Preview transport and position display.
   afx_msg void OnOpenVideoFile();
@@ -43,6 +51,7 @@ class CMainDialog : public CDialog {
   afx_msg void OnSeekBegin();
   afx_msg void OnSeekEnd();
   afx_msg LRESULT OnGraphNotify(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnOpenStartFile(WPARAM wParam, LPARAM lParam);
 
   // Range marks and extraction request.
   afx_msg void OnMarkStart();
@@ -53,6 +62,10 @@ class CMainDialog : public CDialog {
   afx_msg void OnBrowseSaveDir();
   afx_msg void OnHelpButton();
   afx_msg void OnHomePage();
+
+  // Remembered choices.
+  afx_msg void OnChannelsChosen();
+  afx_msg void OnRateChosen();
 
   DECLARE_MESSAGE_MAP()
 
@@ -67,6 +80,13 @@ class CMainDialog : public CDialog {
   void TakeDuration(BOOL bRedraw);
   void UpdatePosition();
   void ShowSeekWithoutTimer();
+  // The Open button's sequence after its dialog: graph, position display, marks cleared, play.
+  void OpenVideoFile(const CString& strPath, int nOtherFiles);
+  void RestoreRememberedChoices();
+  void RestoreSaveFolder();
+  // A key of the main window's own; TRUE when it was taken.
+  BOOL OnShortcutKey(UINT nVirtKey);
+  void OnPlayPause();
 
   CComboBox m_cbSampleRate;
   CComboBox m_cbBitRate;
@@ -81,6 +101,9 @@ class CMainDialog : public CDialog {
   char m_szSaveDir[MAX_PATH];
   LONGLONG m_llDurationMs;
   CBrush m_brBackground;
+  CString m_strStartFile;
+  int m_nStartOtherFiles;
+  BOOL m_bSpaceTaken;
   CSkinButton m_btnMarkStart;
   CSkinButton m_btnMarkEnd;
   CSkinButton m_btnPlay;

@@ -9,6 +9,7 @@
 #include "ui/CMainDialog.h"
 #include "ui/HelpDocument.h"
 #include "ui/HomePageCommand.h"
+#include "ui/RememberedSettings.h"
 #include "ui/SaveFolderPath.h"
 
 namespace {
@@ -45,6 +46,7 @@ void CMainDialog::OnBrowseSaveDir() {
     return;
   }
   m_editSaveDir.SetWindowText(m_szSaveDir);
+  AfxGetApp()->WriteProfileString(settings::kSection, settings::kSaveFolder, m_szSaveDir);
 }
 
 void CMainDialog::OnHelpButton() {

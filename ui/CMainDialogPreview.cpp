@@ -3,8 +3,10 @@
 #include <cstdio>
 
 #include "media/CMediaGraph.h"
+#include "platform/afx/CFile.h"
 #include "res/resource.h"
 #include "ui/CMainDialog.h"
+#include "ui/RememberedSettings.h"
 #include "ui/TimeText.h"
 
 namespace {
@@ -45,17 +47,30 @@ int ToMs32(REFERENCE_TIME rt) { return static_cast<int>(static_cast<LONGLONG>(rt
 void CMainDialog::OnOpenVideoFile() {
   EnableTransportButtons(TRUE);
   CFileDialog dlgFile(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_PATHMUSTEXIST, kVideoFilter, this);
+  // The folder shown last, while it still exists; otherwise the dialog's own start folder.
+  CString strLastFolder = AfxGetApp()->GetProfileString(settings::kSection, settings::kOpenFolder);
+  CFileStatus status;
+  if (!strLastFolder.IsEmpty() && CFile::GetStatus(strLastFolder, status) && (status.m_attribute & CFile::directory)) {
+    dlgFile.m_ofn.lpstrInitialDir = strLastFolder;
+  }
   if (dlgFile.DoModal() != IDOK) {
     ReportOpenDialogFailure(CommDlgExtendedError());
     return;
   }
 
   CString strPath = dlgFile.GetPathName();
+  int nSlash = strPath.ReverseFind('/');
+  if (nSlash >= 0) AfxGetApp()->WriteProfileString(settings::kSection, settings::kOpenFolder, strPath.Left(nSlash + 1));
+  OpenVideoFile(strPath, 0);
+}
+
+void CMainDialog::OpenVideoFile(const CString& strPath, int nOtherFiles) {
   // A path cut to fit the buffer would name another file; refuse it before anything changes.
   if (strPath.GetLength() >= static_cast<int>(sizeof(m_szSourcePath))) {
     AfxMessageBox(kPathTooLongMessage);
     return;
   }
+  EnableTransportButtons(TRUE);
   BeginWaitCursor();
   std::snprintf(m_szSourcePath, sizeof(m_szSourcePath), "%s", static_cast<LPCTSTR>(strPath));
   m_editSource.SetWindowText(m_szSourcePath);
@@ -70,6 +85,12 @@ void CMainDialog::OnOpenVideoFile() {
   m_slider.ClearMarks();
   m_pGraph->Play();
   EndWaitCursor();
+  if (nOtherFiles > 0) {
+    CString strNote;
+    strNote.Format("Only one video can be open at a time: %s was opened, the other %d file%s not.",
+                   static_cast<LPCTSTR>(strPath), nOtherFiles, nOtherFiles == 1 ? " was" : "s were");
+    AfxMessageBox(strNote, MB_OK | MB_ICONINFORMATION);
+  }
 }
 
 void CMainDialog::ReplaceGraph() {

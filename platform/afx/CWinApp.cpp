@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <climits>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -11,6 +14,7 @@
 #include "platform/afx/AfxFunctions.h"
 #include "platform/afx/CWnd.h"
 #include "platform/afx/TemporaryObjects.h"
+#include "platform/shell/ProfileStore.h"
 
 extern char** environ;
 
@@ -81,6 +85,58 @@ void CWinApp::SetUpFromCommandLine(int argc, char** argv) {
     m_appName = m_exeName;
     m_pszAppName = m_appName.c_str();
   }
+  if (!m_pszProfileName) {
+    m_profileName = m_pszAppName;
+    m_pszProfileName = m_profileName.c_str();
+  }
+  m_args.assign(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
+}
+
+void CWinApp::ParseCommandLine(CCommandLineInfo& info) {
+  bool optionsEnded = false;
+  for (size_t i = 0; i < m_args.size(); ++i) {
+    const std::string& arg = m_args[i];
+    bool last = i + 1 == m_args.size();
+    // "--" ends the options, so a file whose name starts with '-' can still be given.
+    if (arg == "--" && !optionsEnded) {
+      optionsEnded = true;
+      continue;
+    }
+    bool flag = !optionsEnded && arg.size() > 1 && arg[0] == '-';
+    info.ParseParam(flag ? arg.c_str() + 1 : arg.c_str(), flag, last);
+  }
+}
+
+shell::ProfileStore& CWinApp::Profile() {
+  std::string folder = m_pszProfileName ? m_pszProfileName : (m_pszAppName ? m_pszAppName : "app");
+  std::string path = shell::ProfileStore::DefaultPath(folder);
+  // Read once per file: a program keeps its one file; a test that points XDG_CONFIG_HOME elsewhere
+  // gets a fresh store.
+  if (!m_pProfile || m_pProfile->path() != path) m_pProfile = std::make_unique<shell::ProfileStore>(path);
+  return *m_pProfile;
+}
+
+UINT CWinApp::GetProfileInt(LPCTSTR section, LPCTSTR entry, int defaultValue) {
+  std::optional<std::string> text = Profile().value(section, entry);
+  if (!text || text->empty()) return static_cast<UINT>(defaultValue);
+  char* end = nullptr;
+  long value = std::strtol(text->c_str(), &end, 10);
+  if (*end != '\0' || value < INT_MIN || value > INT_MAX) return static_cast<UINT>(defaultValue);
+  return static_cast<UINT>(static_cast<int>(value));
+}
+
+CString CWinApp::GetProfileString(LPCTSTR section, LPCTSTR entry, LPCTSTR defaultValue) {
+  std::optional<std::string> text = Profile().value(section, entry);
+  if (text) return CString(text->c_str());
+  return CString(defaultValue ? defaultValue : "");
+}
+
+BOOL CWinApp::WriteProfileInt(LPCTSTR section, LPCTSTR entry, int value) {
+  return Profile().setValue(section, entry, std::to_string(value)) ? TRUE : FALSE;
+}
+
+BOOL CWinApp::WriteProfileString(LPCTSTR section, LPCTSTR entry, LPCTSTR value) {
+  return Profile().setValue(section, entry, value ? value : "") ? TRUE : FALSE;
 }
 
 void CWinApp::OnWindowDestroyed(CWnd* wnd) {

@@ -5,9 +5,17 @@
 // ExitInstance; ExitInstance's result is the process's exit code.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/afx/CCmdTarget.h"
+#include "platform/afx/CCommandLineInfo.h"
+#include "platform/afx/CString.h"
+
+namespace shell {
+class ProfileStore;
+}
 
 // The standard help command; F1 in the library's modal loops sends it (see CDialog).
 #define ID_HELP 0xE146
@@ -24,6 +32,8 @@ class CWinApp : public CCmdTarget {
   LPCTSTR m_pszAppName = nullptr;
   LPCTSTR m_pszExeName = nullptr;
   CWnd* m_pMainWnd = nullptr;
+  // The folder of the settings file under $XDG_CONFIG_HOME; NULL until set up, then the app name.
+  LPCTSTR m_pszProfileName = nullptr;
 
   virtual BOOL InitInstance();
   virtual int ExitInstance();
@@ -46,6 +56,17 @@ class CWinApp : public CCmdTarget {
   BOOL Enable3dControls() { return TRUE; }
   BOOL Enable3dControlsStatic() { return TRUE; }
 
+  // Fills `info` from the command line's arguments, one ParseParam call each, as typed.
+  void ParseCommandLine(CCommandLineInfo& info);
+
+  // Remembered settings, kept in $XDG_CONFIG_HOME/<profile name>/settings.ini. The file is read on
+  // the first call; every Write call saves it at once by atomic replace and returns FALSE when it
+  // could not. A value that is missing, or not a number for GetProfileInt, gives the default.
+  UINT GetProfileInt(LPCTSTR section, LPCTSTR entry, int defaultValue);
+  CString GetProfileString(LPCTSTR section, LPCTSTR entry, LPCTSTR defaultValue = nullptr);
+  BOOL WriteProfileInt(LPCTSTR section, LPCTSTR entry, int value);
+  BOOL WriteProfileString(LPCTSTR section, LPCTSTR entry, LPCTSTR value);
+
   // The standard help command: opens help.html from the executable's directory with xdg-open, as a
   // process of its own; a message box tells the user when that cannot be done.
   afx_msg void OnHelp();
@@ -59,10 +80,14 @@ class CWinApp : public CCmdTarget {
 
  private:
   std::string ExecutablePath() const;
+  shell::ProfileStore& Profile();
 
   std::string m_appName;
   std::string m_exeName;
   std::string m_exePath;
+  std::string m_profileName;
+  std::vector<std::string> m_args;
+  std::unique_ptr<shell::ProfileStore> m_pProfile;
   bool m_bRunning = false;
   int m_nExitCode = 0;
 };

@@ -579,6 +579,10 @@ void CWnd::OnSysColorChange() {
   DefWindowProc(WM_SYSCOLORCHANGE, 0, 0);
 }
 
+void CWnd::OnDropFiles(HDROP hDropInfo) { ::DragFinish(hDropInfo); }
+
+void CWnd::DragAcceptFiles(BOOL accept) { ::DragAcceptFiles(m_hWnd, accept); }
+
 void CWnd::OnKeyDown(UINT ch, UINT repeatCount, UINT flags) {
   DefWindowProc(WM_KEYDOWN, ch, MAKELPARAM(repeatCount, flags));
 }

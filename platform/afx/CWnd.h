@@ -10,6 +10,7 @@
 #include "platform/afx/CCmdTarget.h"
 #include "platform/afx/CRect.h"
 #include "platform/afx/CString.h"
+#include "platform/shell/shellapi.h"
 #include "platform/win/winuser.h"
 
 class CDC;
@@ -176,6 +177,10 @@ class CWnd : public CCmdTarget {
   // Top-level windows pass the change on to all their descendants.
   afx_msg void OnSysColorChange();
   afx_msg void OnKeyDown(UINT ch, UINT repeatCount, UINT flags);
+  // Files dropped on the window; the default frees the list.
+  afx_msg void OnDropFiles(HDROP hDropInfo);
+  // Lets the desktop drop files on the window (WM_DROPFILES).
+  void DragAcceptFiles(BOOL accept = TRUE);
 
  protected:
   // Called by SubclassWindow before the window procedure is replaced.

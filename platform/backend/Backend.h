@@ -25,6 +25,8 @@ class Backend {
 
   virtual const char* name() const = 0;
   virtual SIZE screenSize() const = 0;
+  // 0 when there is no display to show windows on (GetSystemMetrics(SM_CMONITORS)).
+  virtual int monitorCount() const { return 1; }
 
   // `surface` belongs to the window system and lives until destroyWindow.
   virtual void createWindow(HWND hwnd, const RECT& screenRect, WindowKind kind, gdi::Surface* surface) = 0;
@@ -53,8 +55,9 @@ class Backend {
   virtual void wake() = 0;
 };
 
-// "headless" or "sdl2"; nullptr or "" picks sdl2 when a display can be opened, headless otherwise.
-// An sdl2 request that cannot be met falls back to headless.
+// "headless" or "sdl2"; nullptr or "" picks sdl2. Headless runs only when asked for: when the
+// display cannot be used, the back end is a headless one that reports no monitor, so the program can
+// tell its user and stop instead of running invisibly.
 std::unique_ptr<Backend> CreateBackend(const char* requested);
 
 }  // namespace backend

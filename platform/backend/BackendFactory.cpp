@@ -1,5 +1,3 @@
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "platform/backend/Backend.h"
@@ -9,18 +7,11 @@
 namespace backend {
 
 std::unique_ptr<Backend> CreateBackend(const char* requested) {
-  bool wantHeadless = requested && std::strcmp(requested, "headless") == 0;
-  bool wantSdl = requested && std::strcmp(requested, "sdl2") == 0;
-  const char* display = std::getenv("DISPLAY");
-  bool hasDisplay = display && *display;
-  if (!wantHeadless && (wantSdl || hasDisplay)) {
-    if (auto sdl = Sdl2Backend::Open()) return sdl;
-    // A program that runs with nothing on the screen looks hung to its user; say so and stop.
-    std::fprintf(stderr, "velmora: no window can be shown on display \"%s\". Unset DISPLAY to run without one.\n",
-                 hasDisplay ? display : "");
-    std::exit(1);
-  }
-  return std::make_unique<HeadlessBackend>();
+  if (requested && std::strcmp(requested, "headless") == 0) return std::make_unique<HeadlessBackend>();
+  if (auto sdl = Sdl2Backend::Open()) return sdl;
+  // Nothing can be shown. The program asks for the monitor count before its first window and tells
+  // its user; a window made anyway lives in memory rather than crashing.
+  return std::make_unique<HeadlessBackend>(false);
 }
 
 }  // namespace backend

@@ -11,8 +11,12 @@ namespace backend {
 
 class HeadlessBackend : public Backend {
  public:
+  // `hasMonitor` false: it stands in for a display that could not be opened.
+  explicit HeadlessBackend(bool hasMonitor = true) : hasMonitor_(hasMonitor) {}
+
   const char* name() const override { return "headless"; }
   SIZE screenSize() const override { return SIZE{1024, 768}; }
+  int monitorCount() const override { return hasMonitor_ ? 1 : 0; }
 
   void createWindow(HWND, const RECT&, WindowKind, gdi::Surface*) override {}
   void destroyWindow(HWND) override {}
@@ -33,6 +37,7 @@ class HeadlessBackend : public Backend {
   std::mutex mutex_;
   std::condition_variable woken_;
   bool wakePending_ = false;
+  bool hasMonitor_;
 };
 
 }  // namespace backend

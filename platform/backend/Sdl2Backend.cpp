@@ -89,6 +89,8 @@ std::unique_ptr<Sdl2Backend> Sdl2Backend::Open() {
   // An X server that has only just started may refuse the first connection; try a few times.
   const int kAttempts = 5;
   const char* driver = DesktopDriver();
+  const char* display = std::getenv(std::strcmp(driver, "wayland") == 0 ? "WAYLAND_DISPLAY" : "DISPLAY");
+  if (display == nullptr || *display == '\0') return nullptr;  // nothing to try
   setenv("SDL_VIDEODRIVER", driver, 1);
   // On X11 SDL would show window surfaces through an OpenGL texture: the whole window is uploaded and
   // drawn for every update however small, and without a GPU driver that is Mesa's software renderer
@@ -340,8 +342,26 @@ void Sdl2Backend::dispatch(const SDL_Event& event) {
       break;
     case SDL_TEXTINPUT: win::DesktopText(event.text.text); break;
     case SDL_WINDOWEVENT: dispatchWindowEvent(event); break;
+    case SDL_DROPBEGIN: droppedPaths_.clear(); break;
+    case SDL_DROPFILE:
+      if (event.drop.file) droppedPaths_.emplace_back(event.drop.file);
+      SDL_free(event.drop.file);
+      break;
+    case SDL_DROPCOMPLETE: dispatchDrop(event.drop.windowID); break;
     default: break;
   }
+}
+
+// SDL tells the window but not where in it; the pointer is over it while the user lets go.
+void Sdl2Backend::dispatchDrop(uint32_t windowId) {
+  std::vector<std::string> paths;
+  paths.swap(droppedPaths_);
+  HWND hwnd = hwndFromId(windowId);
+  if (!hwnd || paths.empty()) return;
+  int x = 0;
+  int y = 0;
+  SDL_GetGlobalMouseState(&x, &y);
+  win::DesktopDropFiles(hwnd, POINT{x, y}, paths);
 }
 
 void Sdl2Backend::wait(int timeoutMs) {

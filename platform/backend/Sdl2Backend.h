@@ -4,7 +4,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/backend/Backend.h"
 
@@ -62,6 +64,7 @@ class Sdl2Backend : public Backend {
   bool takeDesktopEvents(bool desktopSpoke);
   void dispatch(const SDL_Event& event);
   void dispatchWindowEvent(const SDL_Event& event);
+  void dispatchDrop(uint32_t windowId);
   HWND hwndFromId(uint32_t windowId) const;
   // A window-relative event position on the screen; the last one when the window is not ours.
   POINT screenPoint(uint32_t windowId, int x, int y);
@@ -86,6 +89,8 @@ class Sdl2Backend : public Backend {
   POINT lastPointer_{0, 0};
   // Device pixels per pixel of the window system (1 or 2): windows, pointer and pictures scale together.
   int scale_ = 1;
+  // The files of a drop in progress (SDL_DROPBEGIN ... SDL_DROPCOMPLETE).
+  std::vector<std::string> droppedPaths_;
 };
 
 }  // namespace backend

@@ -38,6 +38,12 @@ UINT VirtualKeyFromSdl(int32_t key) {
     case SDLK_MINUS: return 0xBD;  // VK_OEM_MINUS
     case SDLK_PERIOD: return 0xBE;  // VK_OEM_PERIOD
     case SDLK_COMMA: return 0xBC;  // VK_OEM_COMMA
+    case SDLK_EQUALS:
+    case SDLK_PLUS: return 0xBB;  // VK_OEM_PLUS
+    case SDLK_LEFTBRACKET: return 0xDB;  // VK_OEM_4
+    case SDLK_RIGHTBRACKET: return 0xDD;  // VK_OEM_6
+    case SDLK_KP_PLUS: return 0x6B;  // VK_ADD
+    case SDLK_KP_MINUS: return 0x6D;  // VK_SUBTRACT
     default: return 0;
   }
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/win/windef.h"
 
@@ -18,6 +19,9 @@ void DesktopMouseWheel(int delta, POINT screen);
 void DesktopKey(UINT vk, bool down);
 // Text typed by the user, UTF-8; becomes WM_CHAR messages for the focus window.
 void DesktopText(const std::string& utf8);
+// Files dropped on one of the program's top-level windows, at a screen point (the pointer's). The
+// window that accepts files there gets WM_DROPFILES; a disabled window or none that accepts refuses.
+void DesktopDropFiles(HWND topLevel, POINT screen, const std::vector<std::string>& paths);
 // The desktop's close request for a top-level window (the window manager's close button).
 void DesktopCloseRequest(HWND topLevel);
 // The application lost or got the desktop's focus.

@@ -93,6 +93,7 @@ int GetSystemMetrics(int index) {
   switch (index) {
     case SM_CXSCREEN: return win::Sys().backend->screenSize().cx;
     case SM_CYSCREEN: return win::Sys().backend->screenSize().cy;
+    case SM_CMONITORS: return win::Sys().backend->monitorCount();
     case SM_CXVSCROLL:
     case SM_CYHSCROLL:
     case SM_CYVTHUMB:

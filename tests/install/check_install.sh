@@ -79,6 +79,13 @@ else
   icon_name=$(sed -n 's/^Icon=//p' "$entry")
   [ -x "$prefix/bin/$exec_name" ] || fail "Exec=$exec_name is not installed in bin/"
   [ "$icon_name" = velmora ] || fail "Icon=$icon_name does not name the installed icon"
+  # "Open With" hands the chosen file over; every container the engine opens is offered.
+  grep -q '^Exec=velmora %f$' "$entry" || fail "Exec does not pass the chosen file (%f)"
+  for type in video/x-msvideo video/mpeg application/vnd.rn-realmedia application/vnd.rn-realmedia-vbr \
+      video/x-ms-asf video/x-ms-wmv video/mp4 video/quicktime video/x-matroska video/webm video/x-flv \
+      video/mp2t video/dvd video/ogg; do
+    grep -q "^MimeType=\(.*;\)\?$type;" "$entry" || fail "MimeType does not offer $type"
+  done
 fi
 
 for size in 16 32 48; do

@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <thread>
+#include <cstdlib>
+#include <filesystem>
 
 #include "res/ProgramResources.h"
 
@@ -211,6 +213,13 @@ double ShareOfPixels(HWND hwnd, const RECT& rc, const std::function<bool(int x, 
 }
 
 void MainDialogTest::SetUp() {
+  const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::filesystem::path config = std::filesystem::path(VELMORA_BINARY_DIR) / "test-scratch" / "ui-config" /
+                                 (std::string(info->test_suite_name()) + "." + info->name());
+  std::filesystem::remove_all(config);
+  std::filesystem::create_directories(config);
+  m_configHome = config.string();
+  setenv("XDG_CONFIG_HOME", m_configHome.c_str(), 1);
   win::SelectBackend("headless");
   RegisterProgramResources();
   TestApp().SetUpFromCommandLine(0, nullptr);
@@ -229,6 +238,7 @@ INT_PTR MainDialogTest::RunMainDialog(std::vector<Step> steps) {
   Script::Instance().Load(std::move(steps));
   UINT_PTR nWatchdog = ::SetTimer(nullptr, 0, 1000, WatchdogProc);
   TestMainDialog dialog(m_pHost);
+  if (!m_startFile.empty()) dialog.SetStartFile(m_startFile.c_str(), m_nStartOtherFiles);
   TestApp().m_pMainWnd = &dialog;
   INT_PTR nResult = dialog.DoModal();
   TestApp().m_pMainWnd = nullptr;

@@ -118,6 +118,11 @@ class MainDialogTest : public ::testing::Test {
   INT_PTR RunMainDialog(std::vector<Step> steps);
 
   HostWnd* m_pHost = nullptr;
+  // Given to the dialog as the command line's file when not empty.
+  std::string m_startFile;
+  int m_nStartOtherFiles = 0;
+  // This test's own empty settings folder ($XDG_CONFIG_HOME), so no run sees another's choices.
+  std::string m_configHome;
 };
 
 }  // namespace uitest
