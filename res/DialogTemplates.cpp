@@ -124,9 +124,11 @@ win::DialogTemplate BuildMainDialog() {
   return tmpl;
 }
 
-// No caption and no system menu: the window is only its skin, the bar and two buttons.
+// No caption and no system menu: the window is only its skin, the bar and two buttons. Its text is
+// the title the skin shows, for task switchers and the window manager; nothing draws it.
 win::DialogTemplate BuildProgressDialog() {
-  return Dialog(false, WS_POPUP | DS_MODALFRAME | DS_SETFONT, {0, 0, 189, 66}, "", "Times New Roman", 10,
+  return Dialog(false, WS_POPUP | DS_MODALFRAME | DS_SETFONT, {0, 0, 189, 66}, "Extract the sound track to MP3",
+                "Times New Roman", 10,
                 {
                     PushButton(IDC_PROGRESS_CANCEL, {99, 41, 36, 11}),
                     Item(PROGRESS_CLASS, "", IDC_PROGRESS_BAR, WS_BORDER, {7, 23, 173, 10}),

@@ -84,6 +84,8 @@ class CMainDialog : public CDialog {
   void OpenVideoFile(const CString& strPath, int nOtherFiles);
   void RestoreRememberedChoices();
   void RestoreSaveFolder();
+  // Tells the user that a page or document could not be opened, naming where it is.
+  void ShowCannotOpen(LPCTSTR pszWhat, LPCTSTR pszWhere);
   // A key of the main window's own; TRUE when it was taken.
   BOOL OnShortcutKey(UINT nVirtKey);
   void OnPlayPause();

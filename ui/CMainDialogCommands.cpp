@@ -53,15 +53,27 @@ void CMainDialog::OnHelpButton() {
   char szModule[PATH_MAX] = {};
   GetModuleFileName(nullptr, szModule, sizeof(szModule));
   // The document's path is handed over as one argument, so blanks and quotes in it are safe.
-  ShellExecuteA(nullptr, "open", HelpDocumentPath(szModule).c_str(), nullptr, nullptr, SW_SHOW);
+  std::string strGuide = HelpDocumentPath(szModule);
+  HINSTANCE hResult = ShellExecuteA(nullptr, "open", strGuide.c_str(), nullptr, nullptr, SW_SHOW);
+  // Nothing on screen would look like a dead button; name the guide so it can be opened by hand.
+  if (reinterpret_cast<INT_PTR>(hResult) <= 32) {
+    ShowCannotOpen("The user guide", strGuide.c_str());
+  }
+}
+
+void CMainDialog::ShowCannotOpen(LPCTSTR pszWhat, LPCTSTR pszWhere) {
+  CString strMessage;
+  strMessage.Format("%s could not be opened: no program to open it was found.\nOpen it by hand: %s", pszWhat,
+                    pszWhere);
+  AfxMessageBox(strMessage, MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CMainDialog::OnHomePage() {
   HINSTANCE hResult = ShellExecuteA(nullptr, "open", kHomePageAddress, nullptr, nullptr, SW_SHOW);
   if (reinterpret_cast<INT_PTR>(hResult) > 32) return;
   std::string strFileType = ReadAssociation(".htm");
-  if (strFileType.empty()) return;
-  std::string strCommand = ReadAssociation(strFileType + "\\shell\\open\\command");
-  if (strCommand.empty()) return;
-  WinExec(BuildBrowserCommand(strCommand, kHomePageAddress).c_str(), SW_SHOW);
+  std::string strCommand = strFileType.empty() ? std::string() : ReadAssociation(strFileType + "\\shell\\open\\command");
+  if (strCommand.empty() || WinExec(BuildBrowserCommand(strCommand, kHomePageAddress).c_str(), SW_SHOW) <= 31) {
+    ShowCannotOpen("The home page", kHomePageAddress);
+  }
 }

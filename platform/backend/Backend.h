@@ -28,8 +28,10 @@ class Backend {
   // 0 when there is no display to show windows on (GetSystemMetrics(SM_CMONITORS)).
   virtual int monitorCount() const { return 1; }
 
-  // `surface` belongs to the window system and lives until destroyWindow.
-  virtual void createWindow(HWND hwnd, const RECT& screenRect, WindowKind kind, gdi::Surface* surface) = 0;
+  // `surface` belongs to the window system and lives until destroyWindow. A Normal window with an
+  // `owner` (another of these windows) is a dialog that the window manager keeps above its owner.
+  virtual void createWindow(HWND hwnd, const RECT& screenRect, WindowKind kind, gdi::Surface* surface,
+                            HWND owner) = 0;
   virtual void destroyWindow(HWND hwnd) = 0;
   virtual void showWindow(HWND hwnd, bool visible) = 0;
   virtual void moveWindow(HWND hwnd, const RECT& screenRect) = 0;

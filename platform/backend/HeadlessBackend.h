@@ -18,7 +18,7 @@ class HeadlessBackend : public Backend {
   SIZE screenSize() const override { return SIZE{1024, 768}; }
   int monitorCount() const override { return hasMonitor_ ? 1 : 0; }
 
-  void createWindow(HWND, const RECT&, WindowKind, gdi::Surface*) override {}
+  void createWindow(HWND, const RECT&, WindowKind, gdi::Surface*, HWND) override {}
   void destroyWindow(HWND) override {}
   void showWindow(HWND, bool) override {}
   void moveWindow(HWND, const RECT&) override {}

@@ -130,12 +130,19 @@ SIZE Sdl2Backend::screenSize() const {
   return SIZE{bounds.w / scale_, bounds.h / scale_};
 }
 
-void Sdl2Backend::createWindow(HWND hwnd, const RECT& rc, WindowKind kind, gdi::Surface* surface) {
+void Sdl2Backend::createWindow(HWND hwnd, const RECT& rc, WindowKind kind, gdi::Surface* surface, HWND owner) {
   int w = std::max<int>(1, rc.right - rc.left);
   int h = std::max<int>(1, rc.bottom - rc.top);
+  auto ownerIt = owner ? windows_.find(owner) : windows_.end();
+  bool dialog = kind == WindowKind::Normal && ownerIt != windows_.end();
+  // The window type is read when the X window is made; without it a window manager treats a dialog
+  // as a main window of its own and lets one click on its owner cover it.
+  SDL_SetHint(SDL_HINT_X11_WINDOW_TYPE, dialog ? "_NET_WM_WINDOW_TYPE_DIALOG" : "_NET_WM_WINDOW_TYPE_NORMAL");
   SDL_Window* window =
       SDL_CreateWindow("", rc.left * scale_, rc.top * scale_, w * scale_, h * scale_, FlagsFor(kind));
   if (!window) return;
+  // WM_TRANSIENT_FOR: stacked above its owner and kept out of the task bar.
+  if (dialog) SDL_SetWindowModalFor(window, ownerIt->second.window);
   windows_[hwnd] = NativeWindow{window, surface, false, POINT{rc.left, rc.top}};
 }
 

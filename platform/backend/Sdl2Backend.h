@@ -27,7 +27,7 @@ class Sdl2Backend : public Backend {
   const char* name() const override { return "sdl2"; }
   SIZE screenSize() const override;
 
-  void createWindow(HWND hwnd, const RECT& screenRect, WindowKind kind, gdi::Surface* surface) override;
+  void createWindow(HWND hwnd, const RECT& screenRect, WindowKind kind, gdi::Surface* surface, HWND owner) override;
   void destroyWindow(HWND hwnd) override;
   void showWindow(HWND hwnd, bool visible) override;
   void moveWindow(HWND hwnd, const RECT& screenRect) override;

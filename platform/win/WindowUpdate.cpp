@@ -46,7 +46,9 @@ void EnsureNativeWindow(HWND hwnd) {
   Window* w = Sys().find(hwnd);
   if (!w || w->isChild() || w->hasNativeWindow) return;
   w->hasNativeWindow = true;
-  Sys().backend->createWindow(hwnd, w->rect, NativeKindOf(*w), w->surface.get());
+  // The owner is made first, so the desktop can be told which window this one belongs to.
+  if (w->owner) EnsureNativeWindow(w->owner);
+  Sys().backend->createWindow(hwnd, w->rect, NativeKindOf(*w), w->surface.get(), w->owner);
   Sys().backend->setTitle(hwnd, w->text);
 }
 

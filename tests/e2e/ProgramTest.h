@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/VelmoraDriver.h"
 #include "tests/e2e/XSession.h"
@@ -20,6 +21,9 @@ class ProgramTest : public ::testing::Test {
   using Control = VelmoraDriver::Control;
 
   void SetUp() override;
+  // What the program is started with: its arguments, and whether a window manager runs first.
+  virtual std::vector<std::string> programArguments() const { return {}; }
+  virtual bool wantsWindowManager() const { return false; }
 
   XSession& session() { return *session_; }
   VelmoraDriver& velmora() { return *velmora_; }

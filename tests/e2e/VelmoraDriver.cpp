@@ -42,8 +42,8 @@ DialogUnitRect MainPlace(VelmoraDriver::Control control) {
 
 }  // namespace
 
-bool VelmoraDriver::start() {
-  if (!session_.startProgram(VELMORA_BINARY_DIR "/velmora")) return false;
+bool VelmoraDriver::start(const std::vector<std::string>& arguments) {
+  if (!session_.startProgram(VELMORA_BINARY_DIR "/velmora", arguments)) return false;
   std::optional<XWindow> main =
       session_.waitForWindow([](const XWindow& w) { return w.name == "Velmora"; }, 60s);
   if (!main) return false;

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/XSession.h"
 
@@ -36,7 +37,7 @@ class VelmoraDriver {
   explicit VelmoraDriver(XSession& session) : session_(session) {}
 
   // Starts the program and waits for its main window.
-  bool start();
+  bool start(const std::vector<std::string>& arguments = {});
   const XWindow& mainWindow() const { return main_; }
   ScreenRect rect(Control control) const;
   void press(Control control);

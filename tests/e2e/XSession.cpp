@@ -93,7 +93,21 @@ bool XSession::startDisplay() {
   return waitForClients(10s);
 }
 
-bool XSession::startProgram(const std::string& path) {
+bool XSession::startWindowManager() {
+  if (ChildProcess::FindInPath("openbox").empty()) return false;
+  if (!windowManager_.start({{"openbox", "--sm-disable"}, displayEnvironment(), home_ + "/openbox.log", -1})) return false;
+  // It has taken the display once it names itself on the root window (_NET_SUPPORTING_WM_CHECK).
+  auto end = std::chrono::steady_clock::now() + 30s;
+  do {
+    ChildProcess::Result result =
+        ChildProcess::Run({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, displayEnvironment(), 10s);
+    if (result.exitCode == 0 && result.output.find("window id") != std::string::npos) return true;
+    std::this_thread::sleep_for(100ms);
+  } while (std::chrono::steady_clock::now() < end && windowManager_.running());
+  return false;
+}
+
+bool XSession::startProgram(const std::string& path, const std::vector<std::string>& arguments) {
   Environment environment;
   environment.set("DISPLAY", display_);
   environment.set("HOME", home_);
@@ -103,7 +117,9 @@ bool XSession::startProgram(const std::string& path) {
     environment.unset(name);
   }
   for (const auto& [name, value] : extraVariables_) environment.set(name, value);
-  return program_.start({{path}, environment.entries(), programLog_, -1});
+  std::vector<std::string> argv{path};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  return program_.start({argv, environment.entries(), programLog_, -1});
 }
 
 bool XSession::waitForClients(std::chrono::seconds deadline) {
@@ -146,6 +162,25 @@ std::vector<XWindow> XSession::programWindows() {
     if (std::optional<XWindow> window = describe(id)) windows.push_back(*window);
   }
   return windows;
+}
+
+std::vector<std::string> XSession::stackingOrder() {
+  ChildProcess::Result result =
+      ChildProcess::Run({"xprop", "-root", "_NET_CLIENT_LIST_STACKING"}, displayEnvironment(), 10s);
+  std::vector<std::string> ids;
+  size_t hash = result.output.find('#');
+  if (hash == std::string::npos) return ids;
+  std::istringstream list(result.output.substr(hash + 1));
+  std::string item;
+  while (std::getline(list, item, ',')) {
+    // xprop writes hexadecimal ids; xdotool's are decimal.
+    ids.push_back(std::to_string(std::stoul(item, nullptr, 16)));
+  }
+  return ids;
+}
+
+std::string XSession::windowProperty(const std::string& windowId, const std::string& name) {
+  return ChildProcess::Run({"xprop", "-id", windowId, name}, displayEnvironment(), 10s).output;
 }
 
 std::optional<XWindow> XSession::waitForWindow(const std::function<bool(const XWindow&)>& match,

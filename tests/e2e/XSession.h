@@ -37,8 +37,11 @@ class XSession {
   static std::string MissingTool();
 
   bool startDisplay();
-  // Starts the program with a private HOME on this display and the real (SDL2) back end.
-  bool startProgram(const std::string& path);
+  // A real window manager (openbox) on the display, as on a user's desktop; true once it runs.
+  bool startWindowManager();
+  // Starts the program with a private HOME on this display and the real (SDL2) back end; a program
+  // started before must have ended.
+  bool startProgram(const std::string& path, const std::vector<std::string>& arguments = {});
   // Gives the next started program this environment variable as well.
   void setProgramVariable(const std::string& name, const std::string& value) { extraVariables_.push_back({name, value}); }
   ChildProcess& program() { return program_; }
@@ -46,6 +49,10 @@ class XSession {
   const std::string& programLog() const { return programLog_; }
 
   std::vector<XWindow> programWindows();
+  // The window manager's stacking order, bottom first (_NET_CLIENT_LIST_STACKING), as window ids.
+  std::vector<std::string> stackingOrder();
+  // One X property of a window as xprop prints it ("NAME(TYPE) = value").
+  std::string windowProperty(const std::string& windowId, const std::string& name);
   std::optional<XWindow> waitForWindow(const std::function<bool(const XWindow&)>& match,
                                        std::chrono::seconds deadline);
   bool waitUntilGone(const std::string& windowId, std::chrono::seconds deadline);
@@ -74,6 +81,7 @@ class XSession {
   std::string programLog_;
   ChildProcess server_;
   ChildProcess program_;
+  ChildProcess windowManager_;
 };
 
 }  // namespace e2e

@@ -1,4 +1,5 @@
 // The extraction window closed before its Extract Now: nothing is built and nothing is written.
+// It carries its skin's title as its text.
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -40,6 +41,8 @@ TEST_F(ExtractionWindowTest, CancelOrEscBeforeExtractNowClosesItAndWritesNothing
     Script::Instance().Load({[&](HWND dlg) {
       shown = dlg;
       EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(dlg, IDC_PROGRESS_EXTRACT)));
+      // Drawn by the skin only, but task switchers and window managers need it as the window's text.
+      EXPECT_EQ(TextOf(dlg), "Extract the sound track to MP3");
       c.close(dlg);
     }});
     EXPECT_EQ(dialog.DoModal(), IDCANCEL) << c.how;

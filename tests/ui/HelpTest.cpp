@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "UiFixture.h"
 #include "res/resource.h"
@@ -81,6 +83,60 @@ TEST_F(HelpButtonTest, OpensTheDocumentBesideTheExecutableAsOneArgument) {
         QueueKey(VK_ESCAPE);
       },
   });
+}
+
+// A desktop with no program to open documents or web pages: no opener on PATH and no browser
+// registered for HTML files.
+class NothingToOpenWithTest : public MainDialogTest {
+ protected:
+  void SetUp() override {
+    fs::path scratch = fs::path(VELMORA_BINARY_DIR) / "test-scratch" / "ui-nothing-to-open-with";
+    fs::remove_all(scratch);
+    fs::create_directories(scratch / "bin");
+    for (const char* name : {"PATH", "XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_DIRS"}) {
+      const char* value = std::getenv(name);
+      m_saved.emplace_back(name, value != nullptr ? std::optional<std::string>(value) : std::nullopt);
+      setenv(name, (scratch / "bin").c_str(), 1);
+    }
+    MainDialogTest::SetUp();
+  }
+  void TearDown() override {
+    for (const auto& [name, value] : m_saved) {
+      if (value) {
+        setenv(name.c_str(), value->c_str(), 1);
+      } else {
+        unsetenv(name.c_str());
+      }
+    }
+    MainDialogTest::TearDown();
+  }
+
+  std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
+};
+
+TEST_F(NothingToOpenWithTest, HelpAndHomePageSayWhatCouldNotBeOpenedAndWhereItIs) {
+  char szModule[4096] = {};
+  ::GetModuleFileName(nullptr, szModule, sizeof szModule);
+  struct Case {
+    int button;
+    std::string named;
+  } cases[] = {
+      {IDC_HELP_BUTTON, HelpDocumentPath(szModule)},
+      {IDC_HOMEPAGE, "https://"},
+  };
+  std::vector<Step> steps;
+  for (const Case& c : cases) {
+    steps.push_back([&](HWND dlg) { QueueClick(::GetDlgItem(dlg, c.button)); });
+    steps.push_back([&](HWND box) {
+      EXPECT_NE(box, AfxGetMainWnd()->GetSafeHwnd()) << "nothing said for button " << c.button;
+      std::string text = StaticTexts(box);
+      EXPECT_NE(text.find("could not be opened"), std::string::npos) << text;
+      EXPECT_NE(text.find(c.named), std::string::npos) << text;
+      QueueKey(VK_RETURN);
+    });
+  }
+  steps.push_back([](HWND) { QueueKey(VK_ESCAPE); });
+  RunMainDialog(std::move(steps));
 }
 
 }  // namespace
