@@ -136,5 +136,38 @@ TEST_F(SaveFolderFlowTest, TheBrowsersChoiceReplacesTheFolderOnlyWhenItHasARoomy
   EXPECT_EQ(RunMainDialog(std::move(steps)), IDCANCEL);
 }
 
+TEST_F(SaveFolderFlowTest, RightOrPlusOpensAFolderInTheBrowserAndLeftOrMinusClosesIt) {
+  fs::path scratch = fs::path(VELMORA_BINARY_DIR) / "test-scratch" / "ui-browser-keys";
+  fs::remove_all(scratch);
+  fs::create_directories(scratch / "home" / "inside");
+  fs::create_directories(scratch / "next");
+  const std::string inside = (scratch / "home" / "inside").string() + "/";
+  const std::string next = (scratch / "next").string() + "/";
+  struct Case {
+    std::vector<UINT> keys;  // the browser opens on the home folder, closed
+    std::string saveDir;
+  } cases[] = {
+      {{VK_RIGHT, VK_DOWN, VK_RETURN}, inside},
+      {{0xBB, VK_DOWN, VK_RETURN}, inside},             // '+'
+      {{0x6B, VK_DOWN, VK_RETURN}, inside},             // '+' on the keypad
+      {{VK_RIGHT, VK_LEFT, VK_DOWN, VK_RETURN}, next},  // closed again: below it comes its sibling
+      {{VK_RIGHT, 0xBD, VK_DOWN, VK_RETURN}, next},     // '-'
+      {{VK_LEFT, VK_DOWN, VK_RETURN}, next},            // closing a closed folder changes nothing
+  };
+  std::vector<Step> steps;
+  for (const Case& c : cases) {
+    steps.push_back([&](HWND dlg) {
+      setenv("HOME", (scratch / "home").c_str(), 1);
+      QueueClick(::GetDlgItem(dlg, IDC_SAVE_DIR));
+      for (UINT vk : c.keys) QueueKey(vk);
+    });
+    steps.push_back([&](HWND dlg) {
+      EXPECT_EQ(TextOf(::GetDlgItem(dlg, IDC_SAVE_DIR_EDIT)), c.saveDir) << c.keys.size() << " keys, first " << c.keys[0];
+    });
+  }
+  steps.push_back([](HWND) { QueueKey(VK_ESCAPE); });
+  EXPECT_EQ(RunMainDialog(std::move(steps)), IDCANCEL);
+}
+
 }  // namespace
 }  // namespace uitest

@@ -64,6 +64,44 @@ size_t SelectedRow(HWND dlg) {
   return sel < 0 ? 0 : static_cast<size_t>(sel);
 }
 
+// Right or + opens the selected folder, Left or - closes it, as in the desktop's folder trees.
+enum class TreeKey { None, Open, Close };
+
+TreeKey TreeKeyOf(WPARAM vk) {
+  switch (vk) {
+    case VK_RIGHT:
+    case 0x6B:  // VK_ADD
+    case 0xBB:  // VK_OEM_PLUS
+      return TreeKey::Open;
+    case VK_LEFT:
+    case 0x6D:  // VK_SUBTRACT
+    case 0xBD:  // VK_OEM_MINUS
+      return TreeKey::Close;
+    default:
+      return TreeKey::None;
+  }
+}
+
+// The list box's own procedure, the same for every list box.
+WNDPROC listBoxProc = nullptr;
+
+LRESULT CALLBACK FolderListProc(HWND list, UINT msg, WPARAM wParam, LPARAM lParam) {
+  HWND dlg = GetParent(list);
+  auto* state = reinterpret_cast<BrowserState*>(GetWindowLongPtr(dlg, DWLP_USER));
+  TreeKey key = msg == WM_KEYDOWN ? TreeKeyOf(wParam) : TreeKey::None;
+  if (key != TreeKey::None && state != nullptr) {
+    size_t row = SelectedRow(dlg);
+    if (row < state->tree.rows().size() && state->tree.rows()[row].expanded == (key == TreeKey::Close) &&
+        state->tree.toggle(row)) {
+      FillList(dlg, *state, row);
+    }
+    return 0;
+  }
+  // The character of '+' or '-' must not move the selection to an item starting with it.
+  if (msg == WM_CHAR && (wParam == '+' || wParam == '-')) return 0;
+  return CallWindowProc(listBoxProc, list, msg, wParam, lParam);
+}
+
 INT_PTR CALLBACK BrowserProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
   auto* state = reinterpret_cast<BrowserState*>(GetWindowLongPtr(dlg, DWLP_USER));
   switch (msg) {
@@ -73,6 +111,9 @@ INT_PTR CALLBACK BrowserProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (state->title != nullptr) SetDlgItemText(dlg, -1, state->title);
       const char* home = std::getenv("HOME");
       FillList(dlg, *state, home != nullptr ? state->tree.reveal(home) : 0);
+      HWND list = GetDlgItem(dlg, kFolderListId);
+      listBoxProc = reinterpret_cast<WNDPROC>(GetWindowLongPtr(list, GWLP_WNDPROC));
+      SetWindowLongPtr(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FolderListProc));
       return TRUE;
     }
     case WM_COMMAND:
