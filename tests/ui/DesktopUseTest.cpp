@@ -293,6 +293,40 @@ TEST_F(DesktopUseTest, CtrlKeysOpenExtractAndChooseTheSaveFolder) {
   });
 }
 
+std::vector<COLORREF> PixelsOf(HWND hwnd) {
+  ::UpdateWindow(::GetAncestor(hwnd, GA_ROOT));
+  RECT rc;
+  ::GetClientRect(hwnd, &rc);
+  HDC hdc = ::GetDC(hwnd);
+  std::vector<COLORREF> pixels;
+  for (int y = 0; y < rc.bottom; ++y) {
+    for (int x = 0; x < rc.right; ++x) pixels.push_back(::GetPixel(hdc, x, y));
+  }
+  ::ReleaseDC(hwnd, hdc);
+  return pixels;
+}
+
+TEST_F(DesktopUseTest, ARadioButtonDrawnOnTheSkinLooksTheSameAfterEveryRedraw) {
+  std::vector<COLORREF> first;
+  std::vector<Step> steps{[&](HWND dlg) { first = PixelsOf(::GetDlgItem(dlg, IDC_STEREO)); }};
+  // Each click redraws both; back on Stereo, its label must look as it did.
+  for (int id : {IDC_MONO, IDC_STEREO, IDC_MONO, IDC_STEREO}) {
+    steps.push_back([id](HWND dlg) { QueueClick(::GetDlgItem(dlg, id)); });
+  }
+  // Without the focus, it has no focus mark either.
+  steps.push_back([](HWND dlg) { ::SetFocus(::GetDlgItem(dlg, IDC_POSITION_SLIDER)); });
+  steps.push_back([&](HWND dlg) {
+    EXPECT_EQ(::IsDlgButtonChecked(dlg, IDC_STEREO), BST_CHECKED);
+    std::vector<COLORREF> again = PixelsOf(::GetDlgItem(dlg, IDC_STEREO));
+    ASSERT_EQ(again.size(), first.size());
+    size_t changed = 0;
+    for (size_t i = 0; i < first.size(); ++i) changed += first[i] != again[i] ? 1 : 0;
+    EXPECT_EQ(changed, 0u) << "of " << first.size() << " pixels: the label was drawn over itself";
+    QueueKey(VK_ESCAPE);
+  });
+  RunMainDialog(std::move(steps));
+}
+
 TEST_F(DesktopUseTest, ChoicesMadeInOneRunAreTheStartOfTheNext) {
   fs::path music = m_home / "Music";
   fs::create_directories(music);
