@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include "platform/win/WindowSystem.h"
 #include "platform/win/commctrl.h"
 
 namespace win {
@@ -25,6 +26,14 @@ backend::WindowKind NativeKindOf(const Window& w) {
   if (!IsPopupKind(w)) return backend::WindowKind::Normal;
   if (IsTooltipClass(w)) return backend::WindowKind::Tooltip;
   return backend::WindowKind::PopupMenu;
+}
+
+void ReturnFocusFromPopup(const Window& popup) {
+  // A menu or drop-down list took the desktop's keyboard focus while it was up; without a window
+  // manager nobody gives it back, and no key would reach the program any more.
+  WindowSystem& sys = Sys();
+  if (NativeKindOf(popup) != backend::WindowKind::PopupMenu || !sys.appActive || !sys.active || !IsWindow(sys.active)) return;
+  sys.backend->focusWindow(sys.active);
 }
 
 }  // namespace win

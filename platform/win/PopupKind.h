@@ -9,5 +9,7 @@ namespace win {
 
 bool IsPopupKind(const Window& w);
 backend::WindowKind NativeKindOf(const Window& w);
+// After a menu or drop-down list went away: the desktop's keyboard focus back to the active window.
+void ReturnFocusFromPopup(const Window& popup);
 
 }  // namespace win

@@ -6,6 +6,7 @@
 #include "platform/win/Geometry.h"
 #include "platform/win/Menu.h"
 #include "platform/win/Painting.h"
+#include "platform/win/PopupKind.h"
 #include "platform/win/WindowSystem.h"
 #include "platform/win/WindowUpdate.h"
 
@@ -135,6 +136,7 @@ void HideForDestruction(HWND hwnd) {
     win::InvalidateParentArea(w->parent, w->rect);
   } else if (w->hasNativeWindow) {
     Sys().backend->showWindow(hwnd, false);
+    win::ReturnFocusFromPopup(*w);
   }
 }
 

@@ -37,6 +37,7 @@ void MakeHidden(HWND hwnd) {
     win::InvalidateParentArea(w->parent, w->rect);
   } else if (w->hasNativeWindow) {
     Sys().backend->showWindow(hwnd, false);
+    win::ReturnFocusFromPopup(*w);
   }
 }
 
