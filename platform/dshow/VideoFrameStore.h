@@ -13,6 +13,9 @@ namespace dshow {
 struct VideoFrame {
   int width = 0;
   int height = 0;
+  // The pixels' aspect ratio (width : height of one pixel); 1:1 for most files, not for DVDs.
+  int parN = 1;
+  int parD = 1;
   // Top-down rows of width * 4 bytes, BGRx.
   std::vector<uint8_t> pixels;
 };
@@ -22,7 +25,7 @@ class VideoFrameStore {
   // The window that repaints when a frame arrives (null: none); it receives `message`.
   void SetRepaintTarget(HWND hwnd, UINT message);
   // Streaming thread: copies rows of `stride` bytes into the store and asks for a repaint.
-  void Store(int width, int height, const uint8_t* data, int stride);
+  void Store(int width, int height, int parN, int parD, const uint8_t* data, int stride);
   // Calls use(const VideoFrame&) with the store locked; false when no frame has arrived.
   template <class Use>
   bool WithFrame(Use use) const {

@@ -15,7 +15,8 @@ void StoreSample(GstSample* sample, VideoFrameStore& store) {
   GstVideoFrame frame;
   if (caps && buffer && gst_video_info_from_caps(&info, caps) &&
       gst_video_frame_map(&frame, &info, buffer, GST_MAP_READ)) {
-    store.Store(GST_VIDEO_FRAME_WIDTH(&frame), GST_VIDEO_FRAME_HEIGHT(&frame),
+    store.Store(GST_VIDEO_FRAME_WIDTH(&frame), GST_VIDEO_FRAME_HEIGHT(&frame), GST_VIDEO_INFO_PAR_N(&info),
+                GST_VIDEO_INFO_PAR_D(&info),
                 static_cast<const uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&frame, 0)),
                 GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0));
     gst_video_frame_unmap(&frame);

@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "platform/dshow/PicturePlacement.h"
+
 namespace dshow {
 
 namespace {
@@ -125,8 +127,16 @@ void VideoWindow::Paint(HWND hwnd) {
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
-    StretchDIBits(hdc, 0, 0, client.right, client.bottom, 0, 0, frame.width, frame.height, frame.pixels.data(), &info,
-                  DIB_RGB_COLORS, SRCCOPY);
+    RECT picture = PlacePicture(frame.width, frame.height, frame.parN, frame.parD, client);
+    // Black bars around the picture; the picture itself is drawn once, without flicker.
+    HRGN bars = CreateRectRgnIndirect(&client);
+    HRGN inside = CreateRectRgnIndirect(&picture);
+    CombineRgn(bars, bars, inside, RGN_DIFF);
+    FillRgn(hdc, bars, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    DeleteObject(inside);
+    DeleteObject(bars);
+    StretchDIBits(hdc, picture.left, picture.top, picture.right - picture.left, picture.bottom - picture.top, 0, 0,
+                  frame.width, frame.height, frame.pixels.data(), &info, DIB_RGB_COLORS, SRCCOPY);
   });
   if (!painted) FillRect(hdc, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
   EndPaint(hwnd, &ps);
