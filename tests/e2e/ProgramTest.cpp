@@ -28,7 +28,9 @@ void ProgramTest::SetUp() {
   session_ = std::make_unique<XSession>(CurrentTestName());
   velmora_ = std::make_unique<VelmoraDriver>(*session_);
   ASSERT_TRUE(session_->startDisplay()) << "Xvfb did not start";
-  if (wantsWindowManager()) ASSERT_TRUE(session_->startWindowManager()) << "openbox did not start";
+  if (wantsWindowManager()) {
+    ASSERT_TRUE(session_->startWindowManager()) << "openbox did not start";
+  }
   if (!velmora_->start(programArguments())) {
     session_->screenshot("0-no-main-window");
     // A program that runs without a window has not reached the display (it falls back to running
