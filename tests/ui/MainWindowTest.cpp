@@ -90,8 +90,10 @@ TEST_F(MainWindowTest, EnterKeepsItOpenWhileEscAndTheCloseBoxEndIt) {
 TEST_F(MainWindowTest, OutputFormatOptionsShowTheSkinAndOtherTextsSitOnWhite) {
   RunMainDialog({[](HWND dlg) {
     // Under each control the dialog's surface is painted with a marker, then only the control
-    // repaints: one drawn on the skin leaves what lies behind it, one on white covers it.
+    // repaints: one drawn on the skin puts the skin back under its text (never its own earlier
+    // drawing), one on white covers it with white.
     constexpr COLORREF kMarker = RGB(1, 2, 3);
+    ResourceBitmap background(IDB_MAIN_BACKGROUND);
     struct Text {
       HWND hwnd;
       bool onSkin;
@@ -116,8 +118,12 @@ TEST_F(MainWindowTest, OutputFormatOptionsShowTheSkinAndOtherTextsSitOnWhite) {
       ::GetClientRect(t.hwnd, &rc);
       double marked = ShareOfPixels(t.hwnd, rc, [](int, int, COLORREF c) { return c == kMarker; });
       double white = ShareOfPixels(t.hwnd, rc, [](int, int, COLORREF c) { return c == kWhite; });
+      double skin = ShareOfPixels(t.hwnd, rc, [&](int x, int y, COLORREF c) {
+        return c == background.At(inDialog.left + x, inDialog.top + y);
+      });
       if (t.onSkin) {
-        EXPECT_GT(marked, 0.5) << TextOf(t.hwnd) << " paints over the skin";
+        EXPECT_EQ(marked, 0.0) << TextOf(t.hwnd) << " keeps what was drawn before it";
+        EXPECT_GT(skin, 0.5) << TextOf(t.hwnd) << " does not show the skin behind its text";
       } else {
         EXPECT_EQ(marked, 0.0) << TextOf(t.hwnd) << " leaves the skin behind its text";
         EXPECT_GT(white, 0.5) << TextOf(t.hwnd);

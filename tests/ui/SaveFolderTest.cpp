@@ -140,9 +140,8 @@ TEST_F(SaveFolderFlowTest, RightOrPlusOpensAFolderInTheBrowserAndLeftOrMinusClos
   fs::path scratch = fs::path(VELMORA_BINARY_DIR) / "test-scratch" / "ui-browser-keys";
   fs::remove_all(scratch);
   fs::create_directories(scratch / "home" / "inside");
-  fs::create_directories(scratch / "next");
   const std::string inside = (scratch / "home" / "inside").string() + "/";
-  const std::string next = (scratch / "next").string() + "/";
+  const std::string next = "/";  // the row below the home folder's
   struct Case {
     std::vector<UINT> keys;  // the browser opens on the home folder, closed
     std::string saveDir;
@@ -150,7 +149,7 @@ TEST_F(SaveFolderFlowTest, RightOrPlusOpensAFolderInTheBrowserAndLeftOrMinusClos
       {{VK_RIGHT, VK_DOWN, VK_RETURN}, inside},
       {{0xBB, VK_DOWN, VK_RETURN}, inside},             // '+'
       {{0x6B, VK_DOWN, VK_RETURN}, inside},             // '+' on the keypad
-      {{VK_RIGHT, VK_LEFT, VK_DOWN, VK_RETURN}, next},  // closed again: below it comes its sibling
+      {{VK_RIGHT, VK_LEFT, VK_DOWN, VK_RETURN}, next},  // closed again: below it comes the next row
       {{VK_RIGHT, 0xBD, VK_DOWN, VK_RETURN}, next},     // '-'
       {{VK_LEFT, VK_DOWN, VK_RETURN}, next},            // closing a closed folder changes nothing
   };

@@ -23,7 +23,9 @@ void PaintParentBackground(HWND control, HDC hdc) {
   POINT origin{0, 0};
   MapWindowPoints(control, parent, &origin, 1);
   int saved = SaveDC(hdc);
+  // The parent's coordinates, and its pattern brushes lined up with its own client area.
   SetViewportOrgEx(hdc, -origin.x, -origin.y, nullptr);
+  SetBrushOrgEx(hdc, -origin.x, -origin.y, nullptr);
   SendMessage(parent, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0);
   RestoreDC(hdc, saved);
 }
