@@ -368,7 +368,7 @@ void Sdl2Backend::dispatchDrop(uint32_t windowId) {
   int x = 0;
   int y = 0;
   SDL_GetGlobalMouseState(&x, &y);
-  win::DesktopDropFiles(hwnd, POINT{x, y}, paths);
+  win::DesktopDropFiles(hwnd, POINT{x / scale_, y / scale_}, paths);
 }
 
 void Sdl2Backend::wait(int timeoutMs) {
