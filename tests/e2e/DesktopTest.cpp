@@ -47,9 +47,10 @@ TEST_F(DesktopTest, ChoicesSurviveARestartAndAFileOnTheCommandLineOpensMarksAndE
   session().key(keys, "space");
   velmora().press(Control::SeekBegin);
   session().key(keys, "i");
-  velmora().press(Control::FastForward);
+  // The band is still empty here: the slider before Fast forward draws it.
   std::optional<Screenshot> before = session().screenshot("3-marking");
   ASSERT_TRUE(before);
+  velmora().press(Control::FastForward);
   ScreenRect bandPart = velmora().rect(Control::Slider).horizontalSlice(0.15, 0.25);
   EXPECT_TRUE(waitForScreen("4-band", [&](const Screenshot& s) { return s.countDifferences(*before, bandPart) > 0; }))
       << "no band after I and Fast forward";

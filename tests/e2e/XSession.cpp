@@ -95,15 +95,22 @@ bool XSession::startDisplay() {
 
 bool XSession::startWindowManager() {
   if (ChildProcess::FindInPath("openbox").empty()) return false;
-  if (!windowManager_.start({{"openbox", "--sm-disable"}, displayEnvironment(), home_ + "/openbox.log", -1})) return false;
-  // It has taken the display once it names itself on the root window (_NET_SUPPORTING_WM_CHECK).
-  auto end = std::chrono::steady_clock::now() + 30s;
-  do {
-    ChildProcess::Result result =
-        ChildProcess::Run({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, displayEnvironment(), 10s);
-    if (result.exitCode == 0 && result.output.find("window id") != std::string::npos) return true;
-    std::this_thread::sleep_for(100ms);
-  } while (std::chrono::steady_clock::now() < end && windowManager_.running());
+  // A display that has only just started can turn the window manager's first connection away (it
+  // then exits at once, "Failed to open the display"): try again a few times.
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    if (!windowManager_.start({{"openbox", "--sm-disable"}, displayEnvironment(), home_ + "/openbox.log", -1})) {
+      return false;
+    }
+    // It has taken the display once it names itself on the root window (_NET_SUPPORTING_WM_CHECK).
+    auto end = std::chrono::steady_clock::now() + 30s;
+    do {
+      ChildProcess::Result result =
+          ChildProcess::Run({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, displayEnvironment(), 10s);
+      if (result.exitCode == 0 && result.output.find("window id") != std::string::npos) return true;
+      std::this_thread::sleep_for(100ms);
+    } while (std::chrono::steady_clock::now() < end && windowManager_.running());
+    std::this_thread::sleep_for(500ms);
+  }
   return false;
 }
 
