@@ -141,12 +141,19 @@ void RangeClipper::OnSegment(GstPad* pad, const GstSegment& segment) {
 bool RangeClipper::ClipSegment(GstSegment* clip) const {
   if (!m_hasRange || !m_hasSegment) return false;
   gst_segment_copy_into(&m_segment, clip);
-  gint64 start = gst_segment_position_from_stream_time(&m_segment, GST_FORMAT_TIME, static_cast<guint64>(m_start));
-  if (start >= 0) clip->start = std::max<guint64>(clip->start, static_cast<guint64>(start));
+  // The unclipped translation: a mark outside the segment (a stop at or past a demuxer's own end, as
+  // a range to the end of the video gives) still maps to where it lies, not to "nowhere".
+  guint64 start = 0;
+  if (gst_segment_position_from_stream_time_full(&m_segment, GST_FORMAT_TIME, static_cast<guint64>(m_start), &start) ==
+      1) {
+    clip->start = std::max<guint64>(clip->start, start);
+  }
   if (m_stop >= 0) {
-    gint64 stop = gst_segment_position_from_stream_time(&m_segment, GST_FORMAT_TIME, static_cast<guint64>(m_stop));
+    guint64 stop = 0;
+    int sign =
+        gst_segment_position_from_stream_time_full(&m_segment, GST_FORMAT_TIME, static_cast<guint64>(m_stop), &stop);
     // A stop before the segment's own start leaves nothing to keep.
-    clip->stop = stop >= 0 ? static_cast<guint64>(stop) : clip->start;
+    clip->stop = sign == 1 ? stop : clip->start;
     if (GST_CLOCK_TIME_IS_VALID(m_segment.stop)) clip->stop = std::min<guint64>(clip->stop, m_segment.stop);
     // A segment that begins after the range's end (a seek past the sound's end) keeps nothing.
     clip->stop = std::max<guint64>(clip->stop, clip->start);

@@ -84,6 +84,32 @@ TEST_F(ExtractionRun, WritesTheRangeWithTheChosenSettingsFromEveryFormat) {
   EXPECT_TRUE(m_host->Messages().empty()) << m_host->Messages().front();
 }
 
+TEST_F(ExtractionRun, ARangeThatEndsAtTheVideosEndWritesTheWholeSound) {
+  // The band to the end stops at the graph's duration, which for some containers lies past the end of
+  // the demuxer's own segment (MKV/WebM: their picture starts 3 ms in). An end past the duration is
+  // clamped to it.
+  constexpr LONGLONG kPastTheEnd = 3600 * 1000;
+  struct Case {
+    const char* source;
+    LONGLONG endMs;
+  } cases[] = {
+      {"clip.mkv", 8003}, {"clip.mkv", kPastTheEnd}, {"clip.webm", kPastTheEnd},
+      {"clip.mp4", kPastTheEnd}, {"clip.avi", kPastTheEnd}, {"clip.mov", kPastTheEnd},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    CMediaGraph graph;
+    ASSERT_TRUE(Build(graph, MakeRequest(fixtures::Path(c.source), m_folder.Dir(std::to_string(n++)), 0, c.endMs)))
+        << c.source;
+    EXPECT_EQ(graph.m_rtStop, graph.GetDuration()) << c.source;
+    EXPECT_TRUE(Run(graph)) << c.source << " to " << c.endMs;
+    EXPECT_NEAR(fixtures::ProbeFile(graph.m_szOutputPath).duration,
+                fixtures::ProbeFile(fixtures::Path(c.source)).duration, 0.1)
+        << c.source << " to " << c.endMs;
+  }
+  EXPECT_TRUE(m_host->Messages().empty()) << m_host->Messages().front();
+}
+
 TEST_F(ExtractionRun, TheBarFollowsTheFileAndOnlyCompletionEndsTheLoop) {
   CMediaGraph graph;
   ASSERT_TRUE(Build(graph, MakeRequest(fixtures::Path("long60.avi"), m_folder.Dir(), 0, 20000, 48000, 40000, TRUE)));
