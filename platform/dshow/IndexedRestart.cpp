@@ -47,6 +47,13 @@ void IndexedRestart::Notice(GstElement* element) {
 }
 
 bool IndexedRestart::Worthwhile() const {
+  // Held back: on a loaded machine the restarted demuxer sometimes never shows a new picture, so a
+  // preview opened before its index was built keeps replaying to the target, which is slow but
+  // always lands. Files opened once the index exists seek by it from the start.
+  return kRestartUnderRunningPreview && HasLateIndex();
+}
+
+bool IndexedRestart::HasLateIndex() const {
   std::lock_guard lock(m_mutex);
   return m_source && m_demuxer && RealMediaSource::IndexArrivedLate(m_source);
 }

@@ -22,14 +22,18 @@ class IndexedRestart {
 
   // For every element the pipeline adds (any thread): remembers the newest source and demuxer.
   void Notice(GstElement* element);
-  // The running source started without an index that is ready now.
+  // Whether a seek should restart the running source with its late index (see the .cpp).
   bool Worthwhile() const;
+  // The running source started without an index that is ready now.
+  bool HasLateIndex() const;
   // Restarts the pipeline and seeks to `start` (to `stop`, -1 for the end), stream times in ns,
   // leaving it in `resume`. True when the demuxer now seeks by the index; false when it did not
   // come up in time and the skipper alone takes the restarted pipeline to the target.
   bool Run(PipelineController& pipeline, SeekSkipper* skipper, gint64 start, gint64 stop, GstState resume);
 
  private:
+  static constexpr bool kRestartUnderRunningPreview = false;
+
   GstElement* WaitForSeekableDemuxer() const;
   static void Replace(GstElement** slot, GstElement* element);
 

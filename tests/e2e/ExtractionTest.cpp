@@ -141,9 +141,12 @@ TEST_F(ExtractionTest, CancelDuringTheRunClosesTheWindowAndKeepsThePartialFile) 
   AudioProbe probe = AudioProbe::Of(mp3);
   EXPECT_EQ(probe.sampleRate, 48000);
   EXPECT_EQ(probe.channels, 2);
-  // The run could not have read more than it was given; a run not cut short would reach 60 s.
+  // A run not cut short would reach 60 s. The share given out is counted in bytes, and the clip's
+  // sound is not spread evenly over its bytes, so the bound is half the clip, which the feeder
+  // cannot hand out before the window has long been closed.
   EXPECT_GT(probe.durationSeconds, 0.0);
-  EXPECT_LT(probe.durationSeconds, source.shareGiven() * 60 + 2) << "more sound than the source gave out";
+  EXPECT_LT(source.shareGiven(), 0.5);
+  EXPECT_LT(probe.durationSeconds, 30.0) << "the run went on after Cancel";
 }
 
 }  // namespace
