@@ -9,6 +9,11 @@ namespace {
 
 // mpegpsdemux's accurate seeks land up to 1.2 s late; seeking this much earlier lands before.
 constexpr gint64 kLeadIn = 2 * GST_SECOND;
+// Sound decoders need the packets before a position to decode it: an MP3 frame may take its bits from
+// the frames before it, and AAC, Vorbis and Opus overlap each frame with the last. A seek right to the
+// range's start makes the decoder drop or fade its first frame there, and the range would open with
+// a gap. The extraction seeks this much earlier; the clipper cuts the decoded sound to the sample.
+constexpr gint64 kDecoderLeadIn = GST_SECOND / 2;
 constexpr std::chrono::seconds kSettleTimeout{5};
 
 }  // namespace
@@ -36,7 +41,7 @@ bool Positioner::Seek(gint64 start, gint64 stop, GstState resume, bool settle) {
   m_pipeline.ClearEndOfStream();
   bool done = false;
   if (m_method == Method::Accurate) {
-    done = SeekFrom(start, demuxerStop);
+    done = SeekFrom(m_clipper ? std::max<gint64>(0, start - kDecoderLeadIn) : start, demuxerStop);
   } else if (m_method == Method::LeadIn) {
     if (m_skipper) m_skipper->Arm(start);
     done = SeekFrom(std::max<gint64>(0, start - kLeadIn), demuxerStop);

@@ -211,11 +211,13 @@ inline std::vector<Case> Cases() {
   add({"ffmpeg", "ogg", "flac", 96000, 1}, {middle, whole}, false, 48000, false);
 
   // GStreamer's own muxers (it writes no RealMedia).
-  add({"gst", "avi", "mp3", 44100, 2}, {middle, whole});
+  add({"gst", "avi", "mp3", 44100, 2}, {middle}, true);
+  add({"gst", "avi", "mp3", 44100, 2}, {whole});
   add({"gst", "avi", "pcm16", 48000, 2}, {middle});
   add({"gst", "avi", "ac3", 48000, 6}, {middle});
   add({"gst", "vob", "mp2", 48000, 2}, {middle, end});
-  add({"gst", "vob", "ac3", 48000, 6}, {middle});
+  // GStreamer's program-stream muxer takes no AC-3.
+  add({"gst", "vob", "mp3", 44100, 2}, {middle});
   add({"gst", "ts", "mp2", 48000, 2}, {middle, end});
   add({"gst", "ts", "aac", 44100, 2}, {middle});
   add({"gst", "ts", "ac3", 48000, 6}, {middle});
@@ -235,6 +237,13 @@ inline std::vector<Case> Cases() {
   add({"gst", "ogg", "vorbis", 44100, 2}, {middle, end});
   add({"gst", "ogg", "opus", 48000, 2}, {middle});
   add({"gst", "ogg", "flac", 44100, 1}, {middle}, false, 44100, false);
+
+  // Sound alone, without a picture.
+  add({"ffmpeg", "ogg", "vorbis", 44100, 2, 0, 4, 0}, {start, middle, end, whole}, true);
+  add({"gst", "ogg", "vorbis", 44100, 1, 0, 4, 0}, {middle}, false, 44100, false);
+  add({"ffmpeg", "ogg", "opus", 48000, 2, 0, 4, 0}, {middle});
+  add({"ffmpeg", "mkv", "aac", 44100, 2, 0, 4, 0}, {middle});
+  add({"ffmpeg", "mp4", "aac", 44100, 2, 0, 4, 0}, {middle});
 
   // Sound that starts late, ends early or has a gap, with the picture going on: silence there.
   const Range beforeSound{0, 3000}, acrossEnd{3000, 6000}, afterSound{12000, 15000};
