@@ -6,6 +6,7 @@ constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr UINT_PTR kToolId = 1;
 constexpr int kMaxTipWidth = 400;
+constexpr int kFocusInset = 2;
 
 // Measures one image and builds its mask into `image`; the image is owned by `image` from here on,
 // so a failure leaves it for FreeSkinBitmaps to delete.
@@ -214,6 +215,14 @@ void CSkinButton::DrawItem(LPDRAWITEMSTRUCT lpDIS) {
     pDC->SetTextColor(crOldText);
     pDC->SetBkColor(crOldBack);
   }
+  if (lpDIS->itemState & ODS_FOCUS) DrawFocusMark(pDC, rcItem);
+}
+
+void CSkinButton::DrawFocusMark(CDC* pDC, const CRect& rcItem) {
+  // Where the standard push button draws it, inside its edge; inverted dots show on any skin.
+  CRect rcFocus(rcItem);
+  rcFocus.DeflateRect(kFocusInset, kFocusInset);
+  pDC->DrawFocusRect(&rcFocus);
 }
 
 void CSkinButton::DrawSkinBitmap(CDC* pDC, const RECT* pItemRect, BOOL bPressed) {

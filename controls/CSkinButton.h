@@ -52,6 +52,8 @@ class CSkinButton : public CButton {
 
   void CopyParentBackground(CDC* pDC);
   void DrawSkinBitmap(CDC* pDC, const RECT* pItemRect, BOOL bPressed);
+  // The dotted rectangle of the button with the keyboard focus.
+  void DrawFocusMark(CDC* pDC, const CRect& rcItem);
   void EnsureToolTip();
   void EndHover();
 

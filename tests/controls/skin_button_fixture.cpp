@@ -160,6 +160,8 @@ void SkinButtonTest::SetUp() {
     button->SetTransparent(TRUE);
   }
   ::SetActiveWindow(m_dialog.m_hWnd);
+  // The focus mark of the first button would overlay the pixels the drawing tests read.
+  m_dialog.GetDlgItem(kOtherButton)->SetFocus();
   Pump();
 }
 

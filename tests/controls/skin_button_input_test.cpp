@@ -1,5 +1,6 @@
 // The skin button under real mouse and keyboard input: hover, press, focus, cursor and tooltip.
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "platform/win/Desktop.h"
@@ -281,6 +282,42 @@ TEST_F(SkinButtonTest, SecondTipTextKeepsTheFirstRectangle) {
   ::SendMessage(tip, TTM_GETTEXT, sizeof(text), reinterpret_cast<LPARAM>(&ti));
   EXPECT_STREQ(text, "second");
   EXPECT_EQ(::SendMessage(tip, TTM_GETTOOLCOUNT, 0, 0), 1);
+}
+
+TEST_F(SkinButtonTest, OnlyTheButtonWithTheKeyboardFocusShowsTheDottedMark) {
+  const BYTE base = m_dialog.m_base;
+  // Every other pixel of an outline 2 pixels inside the 40 x 30 button is inverted; the pixels between
+  // them and the inside stay as they were.
+  auto marked = [&](CWnd& button) {
+    auto inverted = [&](int x, int y) { return ButtonPixel(button, x, y) == (FaceAt(button, x, y, base) ^ 0xFFFFFF); };
+    auto untouched = [&](int x, int y) { return ButtonPixel(button, x, y) == FaceAt(button, x, y, base); };
+    EXPECT_TRUE(untouched(3, 2) && untouched(1, 1) && untouched(5, 5)) << "not a dotted outline";
+    return inverted(2, 2) && inverted(36, 2) && inverted(2, 26) && inverted(37, 4) && inverted(4, 27);
+  };
+  CWnd* pOther = m_dialog.GetDlgItem(kOtherButton);
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    bool a, b;
+  } steps[] = {
+      {"focus on A", [&] { m_a.SetFocus(); }, true, false},
+      {"Tab to B", [&] { win::DesktopKey(VK_TAB, true); win::DesktopKey(VK_TAB, false); }, false, true},
+      {"repainted", [&] { RepaintAll(); }, false, true},
+      {"pressed and released with the mouse", [&] {
+         LeftButton(true, ScreenPoint(m_a, 5, 5));
+         LeftButton(false, ScreenPoint(m_a, 5, 5));
+         MoveTo(ScreenPoint(m_dialog, 190, 90));
+       }, true, false},
+      {"application inactive", [&] { win::DesktopActivateApp(false); }, false, false},
+      {"active again", [&] { win::DesktopActivateApp(true); }, true, false},
+      {"focus on another control", [&] { pOther->SetFocus(); }, false, false},
+  };
+  for (const Step& step : steps) {
+    step.act();
+    Pump();
+    EXPECT_EQ(marked(m_a), step.a) << step.what;
+    EXPECT_EQ(marked(m_b), step.b) << step.what;
+  }
 }
 
 }  // namespace
