@@ -9,7 +9,7 @@ ON_WM_CTLCOLOR()
 ON_BN_CLICKED(IDC_PROGRESS_CANCEL, &CProgressDialog::OnCancel)
 END_MESSAGE_MAP()
 
-CProgressDialog::CProgressDialog(CWnd* pParent) : CDialog(IDD_PROGRESS, pParent), m_request{}, m_pGraph(nullptr) {}
+CProgressDialog::CProgressDialog(CWnd* pParent) : CDialog(IDD_PROGRESS, pParent), m_request{}, m_pGraph(nullptr), m_bCompleted(FALSE) {}
 
 CProgressDialog::~CProgressDialog() { delete m_pGraph; }
 
@@ -49,7 +49,10 @@ void CProgressDialog::OnExtractNow() {
   m_pGraph->CreateGraph();
   BOOL bBuilt = m_pGraph->BuildExtractionGraph(m_request);
   EndWaitCursor();
-  if (bBuilt) m_pGraph->RunExtraction(&m_progress);
+  if (bBuilt && m_pGraph->RunExtraction(&m_progress)) {
+    m_bCompleted = TRUE;
+    m_strOutputPath = m_pGraph->m_szOutputPath;
+  }
   pExtract->EnableWindow(TRUE);
   CDialog::OnOK();
 }

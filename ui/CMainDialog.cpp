@@ -31,6 +31,7 @@ ON_WM_CTLCOLOR()
 ON_WM_ERASEBKGND()
 ON_BN_CLICKED(IDC_HELP_BUTTON, &CMainDialog::OnHelpButton)
 ON_BN_CLICKED(IDC_HOMEPAGE, &CMainDialog::OnHomePage)
+ON_MESSAGE(WM_EXTRACTIONNOTICE, &CMainDialog::OnExtractionNotice)
 ON_COMMAND(IDOK, &CMainDialog::OnOkCommand)
 ON_MESSAGE(WM_OPENSTARTFILE, &CMainDialog::OnOpenStartFile)
 ON_WM_DROPFILES()
@@ -45,6 +46,7 @@ CMainDialog::CMainDialog(CWnd* pParent)
       m_hIcon(AfxGetApp()->LoadIcon(IDR_MAINFRAME)),
       m_pGraph(nullptr),
       m_nTimerId(0),
+      m_nOpenerTimerId(0),
       m_szSourcePath{},
       m_szSaveDir{},
       m_llDurationMs(0),

@@ -2,8 +2,11 @@
 // and the commands that reach outside the program.
 #pragma once
 
+#include <vector>
+
 #include "controls/CRangeSlider.h"
 #include "controls/CSkinButton.h"
+#include "ui/OpenerWatch.h"
 #include "platform/afx/afxcmn.h"
 #include "platform/afx/afxdlgs.h"
 #include "platform/afx/afxwin.h"
@@ -14,6 +17,8 @@ class CMediaGraph;
 #define WM_GRAPHNOTIFY (WM_APP + 10)
 // Posted to itself by the window once shown: open the file given on the command line.
 #define WM_OPENSTARTFILE (WM_APP + 20)
+// Posted by the desktop notice of a finished extraction when its action is pressed.
+#define WM_EXTRACTIONNOTICE (WM_APP + 40)
 
 class CMainDialog : public CDialog {
  public:
@@ -57,6 +62,7 @@ class CMainDialog : public CDialog {
   afx_msg void OnMarkStart();
   afx_msg void OnMarkEnd();
   afx_msg void OnExtract();
+  afx_msg LRESULT OnExtractionNotice(WPARAM wParam, LPARAM lParam);
 
   // Save folder, help and home page.
   afx_msg void OnBrowseSaveDir();
@@ -84,8 +90,16 @@ class CMainDialog : public CDialog {
   void OpenVideoFile(const CString& strPath, int nOtherFiles);
   void RestoreRememberedChoices();
   void RestoreSaveFolder();
+  // Hands a page or document to the desktop's opener and watches it; `bHomePage` falls back to the
+  // browser registered for web pages.
+  void OpenWithDesktop(LPCTSTR pszWhat, LPCTSTR pszWhere, BOOL bHomePage);
+  BOOL OpenWithRegisteredBrowser(LPCTSTR pszAddress);
+  void CheckOpeners();
+  void OpenerFailed(LPCTSTR pszWhat, LPCTSTR pszWhere, BOOL bHomePage);
   // Tells the user that a page or document could not be opened, naming where it is.
   void ShowCannotOpen(LPCTSTR pszWhat, LPCTSTR pszWhere);
+  // Tells the desktop that the MP3 is written, naming it and its folder, with a button to open the folder.
+  void ShowCompletionNotice(const CString& strOutputPath);
   // A key of the main window's own; TRUE when it was taken.
   BOOL OnShortcutKey(UINT nVirtKey);
   void OnPlayPause();
@@ -99,6 +113,10 @@ class CMainDialog : public CDialog {
   HICON m_hIcon;
   CMediaGraph* m_pGraph;
   UINT m_nTimerId;
+  UINT_PTR m_nOpenerTimerId;
+  COpenerWatch m_openers;
+  // The folder of each completion notice, by its number less one.
+  std::vector<CString> m_noticeFolders;
   char m_szSourcePath[MAX_PATH];
   char m_szSaveDir[MAX_PATH];
   LONGLONG m_llDurationMs;

@@ -15,6 +15,9 @@
 namespace {
 
 const char kHomePageAddress[] = "https://velmora.example.org/";
+const UINT kOpenerTimerId = 51;
+// Often enough that a failure is told while the user still looks for the page.
+const UINT kOpenerTimerPeriodMs = 100;
 
 // The default value of a key of the file associations, or "" when it cannot be read.
 std::string ReadAssociation(const std::string& subKey) {
@@ -54,11 +57,40 @@ void CMainDialog::OnHelpButton() {
   GetModuleFileName(nullptr, szModule, sizeof(szModule));
   // The document's path is handed over as one argument, so blanks and quotes in it are safe.
   std::string strGuide = HelpDocumentPath(szModule);
-  HINSTANCE hResult = ShellExecuteA(nullptr, "open", strGuide.c_str(), nullptr, nullptr, SW_SHOW);
-  // Nothing on screen would look like a dead button; name the guide so it can be opened by hand.
-  if (reinterpret_cast<INT_PTR>(hResult) <= 32) {
-    ShowCannotOpen("The user guide", strGuide.c_str());
+  OpenWithDesktop("The user guide", strGuide.c_str(), FALSE);
+}
+
+void CMainDialog::OpenWithDesktop(LPCTSTR pszWhat, LPCTSTR pszWhere, BOOL bHomePage) {
+  SHELLEXECUTEINFO sei{};
+  sei.cbSize = sizeof(sei);
+  sei.fMask = SEE_MASK_NOCLOSEPROCESS;
+  sei.hwnd = m_hWnd;
+  sei.lpVerb = "open";
+  sei.lpFile = pszWhere;
+  sei.nShow = SW_SHOW;
+  if (!ShellExecuteEx(&sei)) {
+    OpenerFailed(pszWhat, pszWhere, bHomePage);
+    return;
   }
+  // Whether the desktop has a program for the page is known only when the opener ends; the timer
+  // asks for that without holding up the window.
+  m_openers.Watch({sei.hProcess, pszWhat, pszWhere, bHomePage});
+  if (m_nOpenerTimerId == 0) m_nOpenerTimerId = SetTimer(kOpenerTimerId, kOpenerTimerPeriodMs, nullptr);
+}
+
+void CMainDialog::CheckOpeners() {
+  for (const COpenerWatch::Opening& failed : m_openers.TakeFailures()) {
+    OpenerFailed(failed.strWhat, failed.strWhere, failed.bHomePage);
+  }
+  if (m_openers.IsEmpty() && m_nOpenerTimerId != 0) {
+    KillTimer(m_nOpenerTimerId);
+    m_nOpenerTimerId = 0;
+  }
+}
+
+void CMainDialog::OpenerFailed(LPCTSTR pszWhat, LPCTSTR pszWhere, BOOL bHomePage) {
+  // Nothing on screen would look like a dead button; name the page so it can be opened by hand.
+  if (!bHomePage || !OpenWithRegisteredBrowser(pszWhere)) ShowCannotOpen(pszWhat, pszWhere);
 }
 
 void CMainDialog::ShowCannotOpen(LPCTSTR pszWhat, LPCTSTR pszWhere) {
@@ -68,12 +100,10 @@ void CMainDialog::ShowCannotOpen(LPCTSTR pszWhat, LPCTSTR pszWhere) {
   AfxMessageBox(strMessage, MB_OK | MB_ICONEXCLAMATION);
 }
 
-void CMainDialog::OnHomePage() {
-  HINSTANCE hResult = ShellExecuteA(nullptr, "open", kHomePageAddress, nullptr, nullptr, SW_SHOW);
-  if (reinterpret_cast<INT_PTR>(hResult) > 32) return;
+void CMainDialog::OnHomePage() { OpenWithDesktop("The home page", kHomePageAddress, TRUE); }
+
+BOOL CMainDialog::OpenWithRegisteredBrowser(LPCTSTR pszAddress) {
   std::string strFileType = ReadAssociation(".htm");
   std::string strCommand = strFileType.empty() ? std::string() : ReadAssociation(strFileType + "\\shell\\open\\command");
-  if (strCommand.empty() || WinExec(BuildBrowserCommand(strCommand, kHomePageAddress).c_str(), SW_SHOW) <= 31) {
-    ShowCannotOpen("The home page", kHomePageAddress);
-  }
+  return !strCommand.empty() && WinExec(BuildBrowserCommand(strCommand, pszAddress).c_str(), SW_SHOW) > 31;
 }

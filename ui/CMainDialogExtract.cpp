@@ -1,7 +1,9 @@
 // The main window's side of an extraction: the range marks and the Extract Now request.
 #include <cstring>
+#include <string>
 
 #include "media/CProgressDialog.h"
+#include "platform/shell/shellapi.h"
 #include "res/resource.h"
 #include "ui/CMainDialog.h"
 #include "ui/RateText.h"
@@ -42,4 +44,31 @@ void CMainDialog::OnExtract() {
   std::memcpy(request.szSourcePath, m_szSourcePath, sizeof(request.szSourcePath));
   std::memcpy(request.szSaveDir, m_szSaveDir, sizeof(request.szSaveDir));
   dlgProgress.DoModal();
+  if (dlgProgress.IsCompleted()) ShowCompletionNotice(dlgProgress.GetOutputPath());
+}
+
+void CMainDialog::ShowCompletionNotice(const CString& strOutputPath) {
+  // The number in front of the name is chosen at the time of writing: the user learns it here.
+  std::string strPath(strOutputPath);
+  size_t nSlash = strPath.rfind('/');
+  CString strFolder = strPath.substr(0, nSlash + 1).c_str();
+  CString strName = strPath.substr(nSlash + 1).c_str();
+  m_noticeFolders.push_back(strFolder);
+  CString strText;
+  strText.Format("%s\nsaved in %s", static_cast<LPCTSTR>(strName), static_cast<LPCTSTR>(strFolder));
+  NOTICEDATA notice{};
+  notice.cbSize = sizeof(notice);
+  notice.hWnd = m_hWnd;
+  notice.uID = static_cast<UINT>(m_noticeFolders.size());
+  notice.uCallbackMessage = WM_EXTRACTIONNOTICE;
+  notice.pszInfoTitle = "Sound extracted";
+  notice.pszInfo = strText;
+  notice.pszAction = "Open Folder";
+  Shell_NotifyNotice(&notice);
+}
+
+LRESULT CMainDialog::OnExtractionNotice(WPARAM wParam, LPARAM lParam) {
+  if (lParam != NIN_BALLOONUSERCLICK || wParam == 0 || wParam > m_noticeFolders.size()) return 0;
+  OpenWithDesktop("The folder", m_noticeFolders[wParam - 1], FALSE);
+  return 0;
 }

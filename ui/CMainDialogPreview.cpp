@@ -129,6 +129,7 @@ void CMainDialog::TakeDuration(BOOL bRedraw) {
 
 void CMainDialog::OnTimer(UINT_PTR nIDEvent) {
   if (nIDEvent == m_nTimerId) UpdatePosition();
+  if (nIDEvent == m_nOpenerTimerId) CheckOpeners();
   CDialog::OnTimer(nIDEvent);
 }
 

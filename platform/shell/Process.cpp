@@ -1,12 +1,6 @@
 #include "platform/shell/Process.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <thread>
-
-extern char** environ;
+#include "platform/shell/ChildProcess.h"
 
 namespace shell {
 
@@ -32,19 +26,6 @@ std::vector<std::string> SplitCommandLine(const std::string& commandLine) {
   return args;
 }
 
-bool SpawnDetached(const std::vector<std::string>& argv) {
-  if (argv.empty() || argv[0].empty()) return false;
-  std::vector<char*> cargs;
-  for (const std::string& a : argv) cargs.push_back(const_cast<char*>(a.c_str()));
-  cargs.push_back(nullptr);
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, cargs[0], nullptr, nullptr, cargs.data(), environ) != 0) return false;
-  // Reap the child whenever it ends so no zombie is left behind.
-  std::thread([pid] {
-    int status = 0;
-    waitpid(pid, &status, 0);
-  }).detach();
-  return true;
-}
+bool SpawnDetached(const std::vector<std::string>& argv) { return ChildProcess::Spawn(argv) != nullptr; }
 
 }  // namespace shell

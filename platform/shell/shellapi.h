@@ -26,6 +26,52 @@ void DragFinish(HDROP drop);
 HINSTANCE ShellExecuteA(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory, INT showCmd);
 #define ShellExecute ShellExecuteA
 
+// ShellExecuteEx: the same opening, with a handle on the opener when SEE_MASK_NOCLOSEPROCESS is set.
+// The opener only learns after it started whether the desktop has a program for the file, so a
+// caller that wants to tell the user watches the handle (GetExitCodeProcess) instead of waiting.
+#define SEE_MASK_NOCLOSEPROCESS 0x00000040
+// The members no caller uses (item list, class, hot key, icon) are left out.
+typedef struct _SHELLEXECUTEINFOA {
+  DWORD cbSize;
+  ULONG fMask;
+  HWND hwnd;
+  LPCSTR lpVerb;
+  LPCSTR lpFile;
+  LPCSTR lpParameters;
+  LPCSTR lpDirectory;
+  int nShow;
+  HINSTANCE hInstApp;  // > 32 when the opener started, else the error as ShellExecute returns it
+  HANDLE hProcess;     // the opener, with SEE_MASK_NOCLOSEPROCESS; close it with CloseHandle
+} SHELLEXECUTEINFOA, *LPSHELLEXECUTEINFOA;
+typedef SHELLEXECUTEINFOA SHELLEXECUTEINFO;
+BOOL ShellExecuteExA(LPSHELLEXECUTEINFOA info);
+#define ShellExecuteEx ShellExecuteExA
+
+// A process handle's exit code, or STILL_ACTIVE while it runs. FALSE for a handle that is not one.
+#define STILL_ACTIVE 259
+BOOL GetExitCodeProcess(HANDLE hProcess, LPDWORD lpExitCode);
+// Forgets a process handle; the process itself runs on.
+BOOL CloseHandle(HANDLE hObject);
+
+// Desktop notices, the counterpart of the notification area's balloons: a title, plain text (shown as
+// written, '<' and '&' included) and at most one action button. When the user presses the action,
+// uCallbackMessage is posted to hWnd with wParam uID and lParam NIN_BALLOONUSERCLICK. The call
+// returns at once; a desktop without a notification service shows nothing, and nothing fails.
+#define NIN_BALLOONUSERCLICK (WM_USER + 5)
+typedef struct _NOTICEDATAA {
+  DWORD cbSize;
+  HWND hWnd;
+  UINT uID;
+  UINT uCallbackMessage;
+  LPCSTR pszInfoTitle;
+  LPCSTR pszInfo;
+  LPCSTR pszAction;  // the action button's label, or null for none
+} NOTICEDATAA, *PNOTICEDATAA;
+typedef NOTICEDATAA NOTICEDATA;
+// FALSE only for a notice without title or text.
+BOOL Shell_NotifyNoticeA(const NOTICEDATAA* notice);
+#define Shell_NotifyNotice Shell_NotifyNoticeA
+
 // Starts the program of a command line, split into arguments with double quotes honoured, never
 // through a shell. Returns a value greater than 31 when the program could be started.
 UINT WinExec(LPCSTR commandLine, UINT showCmd);

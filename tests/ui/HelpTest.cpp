@@ -93,6 +93,7 @@ class NothingToOpenWithTest : public MainDialogTest {
     fs::path scratch = fs::path(VELMORA_BINARY_DIR) / "test-scratch" / "ui-nothing-to-open-with";
     fs::remove_all(scratch);
     fs::create_directories(scratch / "bin");
+    m_bin = scratch / "bin";
     for (const char* name : {"PATH", "XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_DIRS"}) {
       const char* value = std::getenv(name);
       m_saved.emplace_back(name, value != nullptr ? std::optional<std::string>(value) : std::nullopt);
@@ -111,10 +112,29 @@ class NothingToOpenWithTest : public MainDialogTest {
     MainDialogTest::TearDown();
   }
 
+  // An opener that starts and then finds no program, as xdg-open does on a desktop without a browser.
+  void PutOpenerThatFindsNothing() {
+    fs::path opener = m_bin / "xdg-open";
+    std::ofstream(opener) << "#!/bin/sh\nexit 3\n";
+    fs::permissions(opener, fs::perms::owner_all);
+  }
+
+  void ExpectBothButtonsSayWhatCouldNotBeOpened();
+
+  fs::path m_bin;
   std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
 };
 
 TEST_F(NothingToOpenWithTest, HelpAndHomePageSayWhatCouldNotBeOpenedAndWhereItIs) {
+  ExpectBothButtonsSayWhatCouldNotBeOpened();
+}
+
+TEST_F(NothingToOpenWithTest, AnOpenerThatFindsNoProgramIsToldLikeNoOpener) {
+  PutOpenerThatFindsNothing();
+  ExpectBothButtonsSayWhatCouldNotBeOpened();
+}
+
+void NothingToOpenWithTest::ExpectBothButtonsSayWhatCouldNotBeOpened() {
   char szModule[4096] = {};
   ::GetModuleFileName(nullptr, szModule, sizeof szModule);
   struct Case {
@@ -127,6 +147,8 @@ TEST_F(NothingToOpenWithTest, HelpAndHomePageSayWhatCouldNotBeOpenedAndWhereItIs
   std::vector<Step> steps;
   for (const Case& c : cases) {
     steps.push_back([&](HWND dlg) { QueueClick(::GetDlgItem(dlg, c.button)); });
+    // The opener may only say after it started that it found nothing.
+    steps.push_back(WaitUntil([](HWND idle) { return idle != AfxGetMainWnd()->GetSafeHwnd(); }, "a message"));
     steps.push_back([&](HWND box) {
       EXPECT_NE(box, AfxGetMainWnd()->GetSafeHwnd()) << "nothing said for button " << c.button;
       std::string text = StaticTexts(box);
