@@ -34,6 +34,10 @@ class CMediaGraph {
   REFERENCE_TIME GetCurrentPosition();
   void SeekToMs(LONGLONG llMs);
   void SeekByMs(LONGLONG llDeltaMs);
+  // The preview's sound track, numbered from 1 in the container's order (as ListSoundTracks gives).
+  BOOL SelectSoundTrack(int nNumber);
+  // 0 when the preview plays no track or cannot tell which.
+  int GetPlayingSoundTrack();
   IMediaEventEx* GetMediaEvent() { return m_pMediaEvent; }
   IMediaSeeking* GetMediaSeeking() { return m_pMediaSeeking; }
 

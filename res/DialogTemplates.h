@@ -1,4 +1,5 @@
-// The program's three dialog templates: the About box, the main window and the extraction window.
+// The program's dialog templates: the About box, the main window, the extraction window and the
+// question which sound track to extract.
 #pragma once
 
 #include "platform/win/Resources.h"
@@ -6,3 +7,4 @@
 const win::DialogTemplate& AboutBoxTemplate();
 const win::DialogTemplate& MainDialogTemplate();
 const win::DialogTemplate& ProgressDialogTemplate();
+const win::DialogTemplate& SoundTrackDialogTemplate();

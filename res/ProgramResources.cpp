@@ -46,6 +46,7 @@ void RegisterDialogs() {
   win::RegisterDialogResource(IDD_ABOUTBOX, &AboutBoxTemplate());
   win::RegisterDialogResource(IDD_MAIN_DIALOG, &MainDialogTemplate());
   win::RegisterDialogResource(IDD_PROGRESS, &ProgressDialogTemplate());
+  win::RegisterDialogResource(IDD_SOUND_TRACK, &SoundTrackDialogTemplate());
 }
 
 void RegisterBitmaps() {

@@ -7,12 +7,18 @@
 #define IDD_ABOUTBOX 100
 #define IDD_MAIN_DIALOG 102
 #define IDD_PROGRESS 130
+#define IDD_SOUND_TRACK 131
 
 // ---- Strings ----
 #define IDS_ABOUTBOX 101  // text of the About item in the main window's system menu
 
 // ---- System-menu command ----
 #define IDM_ABOUTBOX 0x0010  // low four bits stay zero: the system uses them
+
+// ---- Track menu of the picture: one command per sound track, track n is IDM_SOUND_TRACK_FIRST + n - 1 ----
+#define IDM_SOUND_TRACK_FIRST 0x8100
+#define IDM_SOUND_TRACK_LAST 0x81FF
+#define IDM_NO_SOUND_TRACK 0x8200
 
 // ---- Icon and cursor ----
 #define IDR_MAINFRAME 128    // program icon, 16, 32 and 48 pixels
@@ -91,3 +97,7 @@
 #define IDC_PROGRESS_CANCEL 1039
 #define IDC_PROGRESS_BAR 1024
 #define IDC_PROGRESS_EXTRACT 1040
+
+// Sound-track dialog (template 131); its buttons are IDOK (Extract Now) and IDCANCEL.
+#define IDC_SOUND_TRACK_PROMPT 1041
+#define IDC_SOUND_TRACK_LIST 1042

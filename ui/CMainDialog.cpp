@@ -39,6 +39,7 @@ ON_BN_CLICKED(IDC_MONO, &CMainDialog::OnChannelsChosen)
 ON_BN_CLICKED(IDC_STEREO, &CMainDialog::OnChannelsChosen)
 ON_CBN_SELCHANGE(IDC_BIT_RATE, &CMainDialog::OnRateChosen)
 ON_CBN_SELCHANGE(IDC_SAMPLE_RATE, &CMainDialog::OnRateChosen)
+ON_WM_CONTEXTMENU()
 END_MESSAGE_MAP()
 
 CMainDialog::CMainDialog(CWnd* pParent)

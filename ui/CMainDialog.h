@@ -10,6 +10,7 @@
 #include "platform/afx/afxcmn.h"
 #include "platform/afx/afxdlgs.h"
 #include "platform/afx/afxwin.h"
+#include "ui/SoundTrackChoice.h"
 
 class CMediaGraph;
 
@@ -64,6 +65,9 @@ class CMainDialog : public CDialog {
   afx_msg void OnExtract();
   afx_msg LRESULT OnExtractionNotice(WPARAM wParam, LPARAM lParam);
 
+  // Sound tracks: the picture's menu.
+  afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
+
   // Save folder, help and home page.
   afx_msg void OnBrowseSaveDir();
   afx_msg void OnHelpButton();
@@ -103,6 +107,14 @@ class CMainDialog : public CDialog {
   // A key of the main window's own; TRUE when it was taken.
   BOOL OnShortcutKey(UINT nVirtKey);
   void OnPlayPause();
+  void ShowSoundTrackMenu(CPoint point);
+  // The track the user chose, else the one the preview plays (1 when it cannot tell).
+  int CurrentSoundTrack();
+  // The preview switches to the track and Extract Now takes it.
+  void ChooseSoundTrack(int nNumber);
+  // The track an extraction takes (0: the first that decodes); of several never chosen among, the
+  // user is asked once. FALSE when the user cancelled.
+  BOOL TakeSoundTrackForExtraction(int* pnTrack);
 
   CComboBox m_cbSampleRate;
   CComboBox m_cbBitRate;
@@ -124,6 +136,7 @@ class CMainDialog : public CDialog {
   CString m_strStartFile;
   int m_nStartOtherFiles;
   BOOL m_bSpaceTaken;
+  CSoundTrackChoice m_soundTracks;
   CSkinButton m_btnMarkStart;
   CSkinButton m_btnMarkEnd;
   CSkinButton m_btnPlay;

@@ -30,6 +30,9 @@ void CMainDialog::OnExtract() {
     return;
   }
 
+  int nTrack = 0;
+  if (!TakeSoundTrackForExtraction(&nTrack)) return;
+
   CProgressDialog dlgProgress(nullptr);
   ExtractRequest& request = dlgProgress.m_request;
   request.llStartMs = nStart;
@@ -43,6 +46,7 @@ void CMainDialog::OnExtract() {
   request.bStereo = IsDlgButtonChecked(IDC_STEREO) == BST_CHECKED ? 1 : 0;
   std::memcpy(request.szSourcePath, m_szSourcePath, sizeof(request.szSourcePath));
   std::memcpy(request.szSaveDir, m_szSaveDir, sizeof(request.szSaveDir));
+  request.nTrack = nTrack;
   dlgProgress.DoModal();
   if (dlgProgress.IsCompleted()) ShowCompletionNotice(dlgProgress.GetOutputPath());
 }

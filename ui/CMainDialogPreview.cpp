@@ -74,6 +74,7 @@ void CMainDialog::OpenVideoFile(const CString& strPath, int nOtherFiles) {
   BeginWaitCursor();
   std::snprintf(m_szSourcePath, sizeof(m_szSourcePath), "%s", static_cast<LPCTSTR>(strPath));
   m_editSource.SetWindowText(m_szSourcePath);
+  m_soundTracks.Reset(m_szSourcePath);
 
   ReplaceGraph();
   m_pGraph->CreateGraph();

@@ -34,6 +34,12 @@ BOOL CMenu::AppendMenu(UINT flags, UINT_PTR idNewItem, LPCTSTR text) {
 
 UINT CMenu::EnableMenuItem(UINT item, UINT enable) { return static_cast<UINT>(::EnableMenuItem(m_hMenu, item, enable)); }
 
+UINT CMenu::CheckMenuItem(UINT item, UINT check) { return static_cast<UINT>(::CheckMenuItem(m_hMenu, item, check)); }
+
+BOOL CMenu::CheckMenuRadioItem(UINT first, UINT last, UINT check, UINT flags) {
+  return ::CheckMenuRadioItem(m_hMenu, first, last, check, flags);
+}
+
 int CMenu::GetMenuItemCount() const { return ::GetMenuItemCount(m_hMenu); }
 
 UINT CMenu::GetMenuItemID(int position) const { return ::GetMenuItemID(m_hMenu, position); }

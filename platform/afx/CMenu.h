@@ -22,6 +22,8 @@ class CMenu : public CObject {
   BOOL DestroyMenu();
   BOOL AppendMenu(UINT flags, UINT_PTR idNewItem = 0, LPCTSTR text = nullptr);
   UINT EnableMenuItem(UINT item, UINT enable);
+  UINT CheckMenuItem(UINT item, UINT check);
+  BOOL CheckMenuRadioItem(UINT first, UINT last, UINT check, UINT flags);
   int GetMenuItemCount() const;
   UINT GetMenuItemID(int position) const;
   BOOL TrackPopupMenu(UINT flags, int x, int y, const class CWnd* wnd, LPCRECT rect = nullptr);

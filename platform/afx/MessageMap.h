@@ -145,6 +145,7 @@ struct AFX_MSGMAP {
 #define ON_BN_DOUBLECLICKED(id, memberFxn) ON_CONTROL(BN_DOUBLECLICKED, id, memberFxn)
 #define ON_EN_CHANGE(id, memberFxn) ON_CONTROL(EN_CHANGE, id, memberFxn)
 #define ON_CBN_SELCHANGE(id, memberFxn) ON_CONTROL(CBN_SELCHANGE, id, memberFxn)
+#define ON_LBN_DBLCLK(id, memberFxn) ON_CONTROL(LBN_DBLCLK, id, memberFxn)
 #define ON_MESSAGE(message, memberFxn) AFX_MSG_ENTRY(message, return (self->*(memberFxn))(wParam, lParam);)
 
 // ---- Reflected messages: handled by the control the parent received them from ----

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "platform/dshow/GstRuntime.h"
 #include "platform/dshow/PathText.h"
@@ -45,6 +46,16 @@ IGstFilter* GstFilterOf(IBaseFilter* filter) {
   IGstFilter* gstFilter = nullptr;
   if (filter) filter->QueryInterface(IID_IGstFilter, reinterpret_cast<void**>(&gstFilter));
   return gstFilter;
+}
+
+// A UTF-8 text in memory the caller frees with CoTaskMemFree, as IAMStreamSelect's names are.
+WCHAR* AllocWideText(const std::string& text) {
+  int length = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0);
+  auto* wide = static_cast<WCHAR*>(CoTaskMemAlloc(sizeof(WCHAR) * static_cast<size_t>(length > 0 ? length : 1)));
+  if (!wide) return nullptr;
+  wide[0] = 0;
+  if (length > 0) MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, wide, length);
+  return wide;
 }
 
 }  // namespace
@@ -126,6 +137,7 @@ HRESULT FilterGraph::RenderFile(LPCWSTR file, LPCWSTR playList) {
   if (m_mode != Mode::Empty) return VFW_E_WRONG_STATE;
   std::string uri = RealMediaSource::UriForFile(Utf8FromWide(file), RealMediaSource::Use::Preview);
   if (uri.empty()) return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
+  m_soundTracks.Reset(FileUriFromPath(Utf8FromWide(file)));
   HRESULT hr = BuildPreview(uri);
   if (FAILED(hr)) {
     ReportBuildFailure(hr);
@@ -171,6 +183,44 @@ HRESULT FilterGraph::BuildPreview(const std::string& uri) {
   if (videoStreams == 0 && audioStreams == 0) return VFW_E_UNSUPPORTED_STREAM;
   m_hasVideo = videoStreams > 0;
   return S_OK;
+}
+
+// ---- Sound tracks of the preview ----
+
+HRESULT FilterGraph::Count(DWORD* streams) {
+  if (m_mode != Mode::Preview) return VFW_E_WRONG_STATE;
+  return m_soundTracks.Count(streams);
+}
+
+HRESULT FilterGraph::Info(LONG index, AM_MEDIA_TYPE** mediaType, DWORD* flags, LCID* lcid, DWORD* group, WCHAR** name,
+                          IUnknown** object, IUnknown** unknown) {
+  for (IUnknown** out : {object, unknown}) {
+    if (out) *out = nullptr;
+  }
+  if (mediaType) *mediaType = nullptr;
+  if (name) *name = nullptr;
+  if (m_mode != Mode::Preview) return VFW_E_WRONG_STATE;
+  DWORD count = 0;
+  HRESULT hr = m_soundTracks.Count(&count);
+  if (FAILED(hr)) return hr;
+  const SOUNDTRACKINFO* track = m_soundTracks.Track(index);
+  if (!track) return E_INVALIDARG;
+  bool playing = m_soundTracks.Playing(m_pipeline.Pipeline()) == index;
+  if (flags) *flags = playing ? AMSTREAMSELECTINFO_ENABLED | AMSTREAMSELECTINFO_EXCLUSIVE : 0;
+  if (lcid) *lcid = 0;
+  if (group) *group = 1;
+  if (name) {
+    std::string text = "Track " + std::to_string(track->nNumber) + " " + track->szLanguage + " " + track->szCodec;
+    *name = AllocWideText(text);
+    if (!*name) return E_OUTOFMEMORY;
+  }
+  return S_OK;
+}
+
+HRESULT FilterGraph::Enable(LONG index, DWORD flags) {
+  if (m_mode != Mode::Preview) return VFW_E_WRONG_STATE;
+  if (flags != AMSTREAMSELECTENABLE_ENABLE) return E_NOTIMPL;
+  return m_soundTracks.Enable(m_pipeline.Pipeline(), index);
 }
 
 HRESULT FilterGraph::ConnectAudioChain(IBaseFilter* source, IBaseFilter* intermediate, IBaseFilter* sink) {

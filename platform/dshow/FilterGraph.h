@@ -13,6 +13,7 @@
 #include "platform/dshow/GstFilter.h"
 #include "platform/dshow/PipelineController.h"
 #include "platform/dshow/Positioner.h"
+#include "platform/dshow/PreviewSoundTracks.h"
 #include "platform/dshow/RangeClipper.h"
 #include "platform/dshow/SeekSkipper.h"
 #include "platform/dshow/VideoFrameStore.h"
@@ -21,7 +22,7 @@
 namespace dshow {
 
 class FilterGraph final : public com::ComObject<IGraphBuilder, IMediaControl, IMediaSeeking, IMediaEventEx,
-                                                IVideoWindow, IBasicVideo, IGstGraph> {
+                                                IVideoWindow, IBasicVideo, IGstGraph, IAMStreamSelect> {
  public:
   static HRESULT Create(REFIID riid, void** ppv);
 
@@ -72,6 +73,13 @@ class FilterGraph final : public com::ComObject<IGraphBuilder, IMediaControl, IM
   STDMETHOD(GetVideoSize)(LONG* width, LONG* height) override;
   STDMETHOD(GetCurrentImage)(LONG* bufferSize, LONG* image) override;
 
+  // IAMStreamSelect: the preview's sound track, numbered in the container's order (a player asks the
+  // graph; an extraction asks its source filter).
+  STDMETHOD(Count)(DWORD* streams) override;
+  STDMETHOD(Info)(LONG index, AM_MEDIA_TYPE** mediaType, DWORD* flags, LCID* lcid, DWORD* group, WCHAR** name,
+                  IUnknown** object, IUnknown** unknown) override;
+  STDMETHOD(Enable)(LONG index, DWORD flags) override;
+
   // IGstGraph
   STDMETHOD(ConnectAudioChain)(IBaseFilter* source, IBaseFilter* intermediate, IBaseFilter* sink) override;
 
@@ -107,6 +115,7 @@ class FilterGraph final : public com::ComObject<IGraphBuilder, IMediaControl, IM
   PipelineController m_pipeline{m_events};
   Positioner m_positioner{m_pipeline};
   std::unique_ptr<ExtractionChain> m_chain;
+  PreviewSoundTracks m_soundTracks;
   std::vector<NamedFilter> m_filters;
   Mode m_mode = Mode::Empty;
   FILTER_STATE m_state = State_Stopped;

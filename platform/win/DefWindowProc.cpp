@@ -225,6 +225,17 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_MOUSEWHEEL:
       if (w->isChild()) return SendMessage(w->parent, msg, wParam, lParam);
       return 0;
+    case WM_RBUTTONUP: {
+      // A right click asks for the window's context menu, at the pointer, in screen coordinates.
+      POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      ClientToScreen(hwnd, &pt);
+      SendMessage(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(pt.x, pt.y));
+      return 0;
+    }
+    case WM_CONTEXTMENU:
+      // A child without a menu of its own lets its parent offer one.
+      if (w->isChild()) return SendMessage(w->parent, msg, wParam, lParam);
+      return 0;
     default: return 0;
   }
 }

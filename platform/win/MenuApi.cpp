@@ -77,6 +77,38 @@ BOOL EnableMenuItem(HMENU menu, UINT item, UINT enable) {
   return static_cast<BOOL>(previous);
 }
 
+DWORD CheckMenuItem(HMENU menu, UINT item, UINT check) {
+  Menu* m = win::FindMenu(menu);
+  int index = m ? m->indexOf(item, check) : -1;
+  if (index < 0) return static_cast<DWORD>(-1);
+  UINT& flags = m->items[index].flags;
+  DWORD previous = flags & MF_CHECKED;
+  flags = (flags & ~MF_CHECKED) | (check & MF_CHECKED);
+  return previous;
+}
+
+UINT GetMenuState(HMENU menu, UINT item, UINT flags) {
+  Menu* m = win::FindMenu(menu);
+  int index = m ? m->indexOf(item, flags) : -1;
+  return index < 0 ? static_cast<UINT>(-1) : m->items[static_cast<size_t>(index)].flags;
+}
+
+// One item of a range checked with a bullet, the others cleared: a choice among exclusive options.
+BOOL CheckMenuRadioItem(HMENU menu, UINT first, UINT last, UINT check, UINT flags) {
+  Menu* m = win::FindMenu(menu);
+  int from = m ? m->indexOf(first, flags) : -1;
+  int to = m ? m->indexOf(last, flags) : -1;
+  int chosen = m ? m->indexOf(check, flags) : -1;
+  if (from < 0 || to < 0 || chosen < std::min(from, to) || chosen > std::max(from, to)) return FALSE;
+  for (int i = std::min(from, to); i <= std::max(from, to); ++i) {
+    MenuItem& entry = m->items[static_cast<size_t>(i)];
+    if (entry.flags & MF_SEPARATOR) continue;
+    entry.flags &= ~(MF_CHECKED | MFT_RADIOCHECK);
+    if (i == chosen) entry.flags |= MF_CHECKED | MFT_RADIOCHECK;
+  }
+  return TRUE;
+}
+
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND hwnd, const RECT*) {
   if (!win::FindMenu(menu) || !IsWindow(hwnd)) return FALSE;
   UINT id = win::MenuTracker(menu, hwnd).run(POINT{x, y});

@@ -28,10 +28,34 @@ int TextWidth(HDC hdc, const std::string& text) {
   return size.cx;
 }
 
+// The mark of a checked item, centred in the margin left of its text: a tick, or a bullet for one
+// choice among several (MFT_RADIOCHECK).
+void DrawCheckMark(HDC hdc, const RECT& margin, COLORREF colour, bool radio) {
+  int cx = (margin.left + margin.right) / 2;
+  int cy = (margin.top + margin.bottom) / 2;
+  HBRUSH brush = CreateSolidBrush(colour);
+  if (radio) {
+    HGDIOBJ oldBrush = SelectObject(hdc, brush);
+    HGDIOBJ oldPen = SelectObject(hdc, GetStockObject(NULL_PEN));
+    Ellipse(hdc, cx - 3, cy - 3, cx + 4, cy + 4);
+    SelectObject(hdc, oldPen);
+    SelectObject(hdc, oldBrush);
+  } else {
+    // A tick seven pixels wide and three thick: down to the right for three columns, then up.
+    static const int kDrop[7] = {2, 3, 4, 3, 2, 1, 0};
+    for (int i = 0; i < 7; ++i) {
+      RECT column{cx - 3 + i, cy - 2 + kDrop[i], cx - 2 + i, cy + 1 + kDrop[i]};
+      FillRect(hdc, &column, brush);
+    }
+  }
+  DeleteObject(brush);
+}
+
 LRESULT CALLBACK MenuWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   auto* tracker = reinterpret_cast<MenuTracker*>(GetWindowLongPtr(hwnd, GWLP_USERDATA));
   switch (msg) {
     case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
+    case MN_GETHMENU: return tracker ? reinterpret_cast<LRESULT>(tracker->handle()) : 0;
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: {
       PAINTSTRUCT ps;
@@ -55,7 +79,7 @@ void RegisterMenuWindowClass() {
   RegisterClass(&wc);
 }
 
-MenuTracker::MenuTracker(HMENU menu, HWND owner) : menu_(FindMenu(menu)), owner_(owner) {}
+MenuTracker::MenuTracker(HMENU menu, HWND owner) : handle_(menu), menu_(FindMenu(menu)), owner_(owner) {}
 
 void MenuTracker::layout() {
   HDC hdc = GetDC(nullptr);
@@ -104,6 +128,10 @@ void MenuTracker::paint(HDC hdc) const {
     if (highlighted) FillRect(hdc, &row, GetSysColorBrush(COLOR_HIGHLIGHT));
     bool grayed = !item.selectable();
     SetTextColor(hdc, GetSysColor(grayed ? COLOR_GRAYTEXT : highlighted ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT));
+    if (item.flags & MF_CHECKED) {
+      RECT margin{row.left, row.top, row.left + kTextLeft, row.bottom};
+      DrawCheckMark(hdc, margin, GetTextColor(hdc), (item.flags & MFT_RADIOCHECK) != 0);
+    }
     RECT text{row.left + kTextLeft, row.top, row.right - kTextRight, row.bottom};
     std::string label = item.label();
     std::string shortcut = item.shortcut();
@@ -189,7 +217,12 @@ UINT MenuTracker::run(POINT at) {
   SetWindowLongPtr(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   ShowWindow(window_, SW_SHOWNA);
   UpdateWindow(window_);
-  RunCaptureLoop(window_, [this](const MSG& msg) { return handle(msg); });
+  // The owner hears when the menu waits for the user, as it does from a modal dialog.
+  HWND menuWindow = window_;
+  HWND owner = owner_;
+  RunCaptureLoop(
+      window_, [this](const MSG& msg) { return handle(msg); },
+      [menuWindow, owner] { SendMessage(owner, WM_ENTERIDLE, MSGF_MENU, reinterpret_cast<LPARAM>(menuWindow)); });
   if (IsWindow(window_)) DestroyWindow(window_);
   window_ = nullptr;
   return chosen_;

@@ -20,6 +20,7 @@ class MenuTracker {
 
   // For the menu window's procedure.
   void paint(HDC hdc) const;
+  HMENU handle() const { return handle_; }
 
  private:
   struct Row {
@@ -36,6 +37,7 @@ class MenuTracker {
   LoopStep handleKey(const MSG& msg);
   LoopStep choose(int index);
 
+  HMENU handle_;
   const Menu* menu_;
   HWND owner_;
   HWND window_ = nullptr;

@@ -16,6 +16,8 @@ enum class LoopStep {
 
 // Ends when the handler says so, when the capture moves elsewhere, when the window goes away, or on
 // WM_QUIT (which is posted again for the outer loop). Releases the capture at the end.
-void RunCaptureLoop(HWND hwnd, const std::function<LoopStep(const MSG&)>& handle);
+// `idle`, when given, runs each time the queue has run empty, before the loop waits.
+void RunCaptureLoop(HWND hwnd, const std::function<LoopStep(const MSG&)>& handle,
+                    const std::function<void()>& idle = nullptr);
 
 }  // namespace win

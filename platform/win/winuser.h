@@ -44,6 +44,7 @@ typedef void(CALLBACK* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 #define WM_WINDOWPOSCHANGED 0x0047
 #define WM_NOTIFY 0x004E
 #define WM_HELP 0x0053
+#define WM_CONTEXTMENU 0x007B
 #define WM_GETICON 0x007F
 #define WM_SETICON 0x0080
 #define WM_NCCREATE 0x0081
@@ -76,6 +77,9 @@ typedef void(CALLBACK* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 #define WM_INITMENUPOPUP 0x0117
 #define WM_MENUSELECT 0x011F
 #define WM_ENTERIDLE 0x0121
+#define MSGF_DIALOGBOX 0
+#define MSGF_MENU 2
+#define MN_GETHMENU 0x01E1
 #define WM_CTLCOLORMSGBOX 0x0132
 #define WM_CTLCOLOREDIT 0x0133
 #define WM_CTLCOLORLISTBOX 0x0134
@@ -302,11 +306,14 @@ typedef struct tagMSG {
 #define MF_ENABLED 0x0000
 #define MF_GRAYED 0x0001
 #define MF_DISABLED 0x0002
+#define MF_UNCHECKED 0x0000
 #define MF_CHECKED 0x0008
 #define MF_POPUP 0x0010
 #define MF_BYPOSITION 0x0400
+#define MFT_RADIOCHECK 0x0200
 #define MF_SEPARATOR 0x0800
 #define TPM_LEFTALIGN 0x0000
+#define TPM_RIGHTBUTTON 0x0002
 #define TPM_RETURNCMD 0x0100
 #define TPM_NONOTIFY 0x0080
 
@@ -835,6 +842,9 @@ int GetMenuItemCount(HMENU menu);
 UINT GetMenuItemID(HMENU menu, int pos);
 int GetMenuString(HMENU menu, UINT item, LPSTR text, int maxCount, UINT flags);
 BOOL EnableMenuItem(HMENU menu, UINT item, UINT enable);
+DWORD CheckMenuItem(HMENU menu, UINT item, UINT check);
+UINT GetMenuState(HMENU menu, UINT item, UINT flags);
+BOOL CheckMenuRadioItem(HMENU menu, UINT first, UINT last, UINT check, UINT flags);
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND hwnd, const RECT* rc);
 
 // ---- Resources ----
