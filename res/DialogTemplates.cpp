@@ -139,15 +139,15 @@ win::DialogTemplate BuildProgressDialog() {
 // Asked at Extract Now for a video with several sound tracks: the main window's skin and font, the
 // tracks in a list, and the extraction window's two buttons.
 win::DialogTemplate BuildSoundTrackDialog() {
-  return Dialog(false, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, {0, 0, 214, 104},
+  return Dialog(false, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, {0, 0, 214, 88},
                 "Sound Track", "Microsoft Sans Serif", 9,
                 {
                     Item("static", "This video has several sound tracks. Which one should the MP3 hold?",
-                         IDC_SOUND_TRACK_PROMPT, SS_LEFT, {7, 6, 200, 17}),
+                         IDC_SOUND_TRACK_PROMPT, SS_LEFT, {7, 7, 200, 9}),
                     Item("listbox", "", IDC_SOUND_TRACK_LIST,
-                         LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_BORDER | WS_VSCROLL | WS_TABSTOP, {7, 27, 200, 52}),
-                    PushButton(IDOK, {128, 86, 36, 11}),
-                    PushButton(IDCANCEL, {168, 86, 36, 11}),
+                         LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_BORDER | WS_VSCROLL | WS_TABSTOP, {7, 20, 200, 44}),
+                    PushButton(IDOK, {128, 70, 36, 11}),
+                    PushButton(IDCANCEL, {168, 70, 36, 11}),
                 });
 }
 

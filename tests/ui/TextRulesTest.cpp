@@ -1,4 +1,5 @@
-// The small text rules of the main window: time texts, rate texts and the browser command.
+// The small text rules of the main window: time texts, rate texts, sound-track names and the browser
+// command.
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -6,6 +7,7 @@
 
 #include "ui/HomePageCommand.h"
 #include "ui/RateText.h"
+#include "ui/SoundTrackText.h"
 #include "ui/TimeText.h"
 
 TEST(TimeText, HoursAreNotLimitedToTwoDigits) {
@@ -62,4 +64,24 @@ TEST(BrowserCommand, CutAtThePlaceholderThenBlankAndAddress) {
       {"\"/opt/my web/run\" \"%1\" -x", "\"/opt/my web/run\"  " + address},
   };
   for (const Case& c : cases) EXPECT_EQ(BuildBrowserCommand(c.registered, address), c.command) << c.registered;
+}
+
+TEST(SoundTrackText, NamesWhatTheFileTellsAndLeavesOutTheRest) {
+  struct Case {
+    SOUNDTRACKINFO track;
+    const char* text;
+    const char* menuText;
+  } cases[] = {
+      {{2, "de", "AC-3 (ATSC A/52)", 2, 48000, 4000}, "Track 2 (de): AC-3 (ATSC A/52), stereo, 48 kHz",
+       "Track &2 (de): AC-3 (ATSC A/52), stereo, 48 kHz"},
+      {{1, "", "Vorbis", 1, 22050, -1}, "Track 1: Vorbis, mono, 22.05 kHz", "Track &1: Vorbis, mono, 22.05 kHz"},
+      {{3, "fr", "AAC", 6, 44100, -1}, "Track 3 (fr): AAC, 6 channels, 44.1 kHz", "Track &3 (fr): AAC, 6 channels, 44.1 kHz"},
+      // Unknown channels and rate are left out; an '&' of the file is no menu key.
+      {{4, "x&y", "R&D codec", 0, 0, -1}, "Track 4 (x&y): R&D codec", "Track &4 (x&&y): R&&D codec"},
+      {{12, "", "", 0, 0, -1}, "Track 12", "Track 12"},  // only 1 to 9 are keys
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SoundTrackText(c.track), c.text);
+    EXPECT_EQ(SoundTrackMenuText(c.track), c.menuText);
+  }
 }
