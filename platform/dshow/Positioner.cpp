@@ -48,11 +48,12 @@ bool Positioner::Seek(gint64 start, gint64 stop, GstState resume, bool settle) {
   }
   if (!done && m_indexedRestart.Worthwhile()) {
     // A RealMedia index was built since the demuxer started: restart it once with the index.
-    bool native = m_indexedRestart.Run(m_pipeline, m_skipper, start, demuxerStop, resume);
-    m_method = native ? Method::Accurate : Method::Restart;
-  } else if (!done) {
+    done = m_indexedRestart.Run(m_pipeline, start, demuxerStop, resume, &prerolls);
+    if (done) m_method = Method::Accurate;
+  }
+  if (!done) {
     m_method = Method::Restart;
-    Restart(start, resume);
+    prerolls = Restart(start, resume);
   }
   if (settle) m_pipeline.WaitForPrerollAfter(prerolls, kSettleTimeout);
   return true;
@@ -83,11 +84,14 @@ bool Positioner::SeekFrom(gint64 seekStart, gint64 stop) {
                           stop >= 0 ? GST_SEEK_TYPE_SET : GST_SEEK_TYPE_NONE, stop >= 0 ? stop : 0);
 }
 
-void Positioner::Restart(gint64 start, GstState resume) {
+uint64_t Positioner::Restart(gint64 start, GstState resume) {
   // The demuxer cannot seek: play again from the beginning and drop what comes before the target.
   if (m_skipper) m_skipper->Arm(start);
   m_pipeline.SetState(GST_STATE_READY);
+  // READY cancelled any preroll still pending from before: the next one is the restarted pipeline's.
+  uint64_t prerolls = m_pipeline.PrerollCount();
   m_pipeline.SetState(resume == GST_STATE_PLAYING ? GST_STATE_PLAYING : GST_STATE_PAUSED);
+  return prerolls;
 }
 
 }  // namespace dshow

@@ -40,7 +40,8 @@ class Positioner {
   gint64 DemuxerStop(gint64 stop) const;
   bool SeekStop(gint64 stop);
   bool SeekFrom(gint64 seekStart, gint64 stop);
-  void Restart(gint64 start, GstState resume);
+  // Returns the preroll count from before the restarted pipeline prerolls.
+  uint64_t Restart(gint64 start, GstState resume);
 
   PipelineController& m_pipeline;
   SeekSkipper* m_skipper = nullptr;

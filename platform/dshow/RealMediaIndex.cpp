@@ -139,16 +139,6 @@ std::shared_ptr<const RealMediaIndexTable> RealMediaIndex::Table() const {
   return m_table;
 }
 
-void RealMediaIndex::HoldNextStart() {
-  std::lock_guard lock(m_mutex);
-  m_holdNextStart = true;
-}
-
-bool RealMediaIndex::TakeHold() {
-  std::lock_guard lock(m_mutex);
-  return std::exchange(m_holdNextStart, false);
-}
-
 void RealMediaIndex::WaitForScan() const {
   std::unique_lock lock(m_mutex);
   m_scanEnded.wait(lock, [&] { return !m_scanning; });

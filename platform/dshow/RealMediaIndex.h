@@ -34,10 +34,6 @@ class RealMediaIndex {
   std::shared_ptr<const RealMediaIndexTable> Table() const;
   // Waits until the scan has ended, one way or the other.
   void WaitForScan() const;
-  // The next source to start on this file holds back its first packet until released: a restart
-  // that seeks at once has no data in flight to race with its flush.
-  void HoldNextStart();
-  bool TakeHold();
   // While held, scans wait before they begin: lets tests open a file before its index exists.
   static void HoldScans(bool hold);
 
@@ -52,7 +48,6 @@ class RealMediaIndex {
   mutable std::mutex m_mutex;
   mutable std::condition_variable m_scanEnded;
   bool m_scanning = true;
-  bool m_holdNextStart = false;
   std::shared_ptr<const RealMediaIndexTable> m_table;
   std::atomic<bool> m_stop{false};
   std::thread m_thread;

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <condition_variable>
 #include <memory>
 #include <mutex>
 
@@ -29,9 +28,6 @@ struct SourceState {
   std::shared_ptr<RealMediaIndex> index;
   std::unique_ptr<RealMediaLayout> layout;
   int fd = -1;
-  std::condition_variable holdEnded;
-  bool holding = false;
-  bool flushing = false;
 };
 
 struct VelmoraRealMediaSource {
@@ -83,12 +79,9 @@ gboolean Start(GstBaseSrc* base) {
   }
   if (wait) index->WaitForScan();
   auto layout = std::make_unique<RealMediaLayout>(index->Header(), index->Tail(), index->Table());
-  bool hold = layout->HasIndex() && index->TakeHold();
   std::lock_guard lock(state.mutex);
   state.fd = fd;
   state.layout = std::move(layout);
-  state.holding = hold;
-  state.flushing = false;
   return TRUE;
 }
 
@@ -98,33 +91,7 @@ gboolean Stop(GstBaseSrc* base) {
   if (state.fd >= 0) close(state.fd);
   state.fd = -1;
   state.layout.reset();
-  state.holding = false;
   return TRUE;
-}
-
-gboolean Unlock(GstBaseSrc* base) {
-  SourceState& state = StateOf(base);
-  std::lock_guard lock(state.mutex);
-  state.flushing = true;
-  state.holding = false;
-  state.holdEnded.notify_all();
-  return TRUE;
-}
-
-gboolean UnlockStop(GstBaseSrc* base) {
-  SourceState& state = StateOf(base);
-  std::lock_guard lock(state.mutex);
-  state.flushing = false;
-  return TRUE;
-}
-
-// The demuxer reads the data chunk's header first when it starts on the data; a held source waits
-// there until the seek that follows the restart flushes it or the hold is released.
-bool WaitWhileHeld(SourceState& state, guint64 offset) {
-  std::unique_lock lock(state.mutex);
-  if (!state.holding || offset != state.index->Header().dataOffset) return true;
-  state.holdEnded.wait(lock, [&] { return !state.holding || state.flushing; });
-  return !state.flushing;
 }
 
 gboolean GetSize(GstBaseSrc* base, guint64* size) {
@@ -146,7 +113,7 @@ GstFlowReturn Fill(GstBaseSrc* base, guint64 offset, guint length, GstBuffer* bu
     layout = state.layout.get();
     fd = state.fd;
   }
-  if (!layout || !WaitWhileHeld(state, offset)) return GST_FLOW_FLUSHING;
+  if (!layout) return GST_FLOW_FLUSHING;
   if (offset >= layout->Size()) return GST_FLOW_EOS;
   length = static_cast<guint>(std::min<guint64>(length, layout->Size() - offset));
   GstMapInfo map;
@@ -234,8 +201,6 @@ void ClassInit(gpointer klass, gpointer) {
   base->get_size = &GetSize;
   base->is_seekable = &IsSeekable;
   base->fill = &Fill;
-  base->unlock = &Unlock;
-  base->unlock_stop = &UnlockStop;
 }
 
 void InstanceInit(GTypeInstance* instance, gpointer) {
@@ -277,21 +242,6 @@ std::string RealMediaSource::UriForFile(const std::string& path, Use use) {
 
 bool RealMediaSource::IsSource(GstElement* element) {
   return element && G_TYPE_CHECK_INSTANCE_TYPE(element, SourceType());
-}
-
-void RealMediaSource::HoldNextStart(GstElement* element) {
-  if (!IsSource(element)) return;
-  SourceState& state = StateOf(element);
-  std::lock_guard lock(state.mutex);
-  if (state.index) state.index->HoldNextStart();
-}
-
-void RealMediaSource::ReleaseHold(GstElement* element) {
-  if (!IsSource(element)) return;
-  SourceState& state = StateOf(element);
-  std::lock_guard lock(state.mutex);
-  state.holding = false;
-  state.holdEnded.notify_all();
 }
 
 bool RealMediaSource::IndexArrivedLate(GstElement* element) {

@@ -23,10 +23,6 @@ class RealMediaSource {
   // demuxer reading it has none.
   static bool IndexArrivedLate(GstElement* element);
   static bool IsSource(GstElement* element);
-  // The next source started on `element`'s file waits before its first data packet until
-  // ReleaseHold, or until a flush (the seek it waits for) ends the wait.
-  static void HoldNextStart(GstElement* element);
-  static void ReleaseHold(GstElement* element);
 };
 
 }  // namespace dshow

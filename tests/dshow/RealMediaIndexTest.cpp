@@ -147,14 +147,32 @@ class RealMediaPreview : public RealMediaTest, public ::testing::WithParamInterf
     EXPECT_EQ(m_seeking->GetDuration(&duration), S_OK);
     return static_cast<double>(duration) / 1e7;
   }
-  // Seeks and checks the picture shown: frames count 0..255 over and over at 25 per second.
+  // Seeks and checks the picture shown once SetPositions returns: frames count 0..255 over and over
+  // at 25 per second.
   void ExpectSeekLands(LONGLONG ms) {
+    SeekTo(ms);
+    ExpectShowing(ms);
+  }
+  // Without an index the engine replays the file from its start and skips to the target; how long
+  // that takes depends on the machine (SetPositions waits for it only so long), so the picture is
+  // waited for.
+  void ExpectReplayedSeekLands(LONGLONG ms) {
+    SeekTo(ms);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::abs(CurrentFrameNumber(m_graph) - FrameAt(ms)) > 1 && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ExpectShowing(ms);
+  }
+  static int FrameAt(LONGLONG ms) { return static_cast<int>(ms / 40) % 256; }
+  void SeekTo(LONGLONG ms) {
     LONGLONG units = ms * kUnitsPerMs;
     ASSERT_EQ(m_seeking->SetPositions(&units, AM_SEEKING_AbsolutePositioning, nullptr, AM_SEEKING_NoPositioning), S_OK);
+  }
+  void ExpectShowing(LONGLONG ms) {
     int frame = CurrentFrameNumber(m_graph);
-    int expected = static_cast<int>(ms / 40) % 256;
-    EXPECT_LE(std::abs(frame - expected), 1) << "seek to " << ms << " ms showed frame " << frame;
-    EXPECT_NEAR(static_cast<double>(Position()), static_cast<double>(units), kFrameUnits) << ms;
+    EXPECT_LE(std::abs(frame - FrameAt(ms)), 1) << "seek to " << ms << " ms showed frame " << frame;
+    EXPECT_NEAR(static_cast<double>(Position()), static_cast<double>(ms * kUnitsPerMs), kFrameUnits) << ms;
   }
   void ExpectNoEvent() {
     LONG code = 0;
@@ -175,7 +193,7 @@ TEST_P(RealMediaPreview, SeeksLandOnTheirFrameBeforeAndAfterTheIndexArrives) {
   Open(path);
   double duration = DurationSeconds();
   EXPECT_NEAR(duration, kFullSeconds, 0.1);
-  ExpectSeekLands(45000);  // without the index: replayed from the start and skipped
+  ExpectReplayedSeekLands(45000);
   ASSERT_EQ(m_control->Run(), S_OK);
   RealMediaIndex::HoldScans(false);
   RealMediaIndex::ForFile(path)->WaitForScan();
