@@ -1,6 +1,7 @@
 #include "app/CExtractCommand.h"
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -10,6 +11,8 @@
 #include "platform/afx/afxwin.h"
 #include "platform/com/objbase.h"
 #include "platform/shell/DesktopAssociations.h"
+#include "platform/shell/ProfileStore.h"
+#include "ui/RememberedSettings.h"
 
 namespace {
 
@@ -58,8 +61,23 @@ int ProcessorCount() {
   return n > 0 ? static_cast<int>(n) : 1;
 }
 
-// The folder the window would save into.
-std::string DefaultSaveFolder() { return shell::DocumentsDirectory(); }
+bool IsFolder(const std::string& strPath) {
+  struct stat info;
+  return stat(strPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// The folder the window would save into: the one it remembers while that still is a folder, else the
+// documents folder. The settings file belongs to the window, so it is only read: a file the window
+// would set aside as damaged stays where it is and the documents folder is used.
+std::string DefaultSaveFolder() {
+  CWinApp* pApp = AfxGetApp();
+  std::string strProfile = pApp && pApp->m_pszProfileName ? pApp->m_pszProfileName : kProgramName;
+  shell::ProfileStore store(shell::ProfileStore::DefaultPath(strProfile), shell::ProfileStore::Access::ReadOnly);
+  std::string strFolder = store.value(settings::kSection, settings::kSaveFolder).value_or("");
+  bool bUsable = !strFolder.empty() && strFolder.front() == '/' && strFolder.back() == '/' &&
+                 strFolder.size() < sizeof(ExtractRequest::szSaveDir) && IsFolder(strFolder);
+  return bUsable ? strFolder : shell::DocumentsDirectory();
+}
 
 }  // namespace
 
@@ -217,7 +235,12 @@ void CExtractCommand::PrintWrittenInOrder() {
   while (m_nNextToPrint < m_nNextToStart) {
     const CExtractJob& job = *m_jobs[m_nNextToPrint];
     if (job.GetState() == CExtractJob::Running) break;
-    if (job.GetState() == CExtractJob::Written) std::printf("%s\n", job.OutputPath());
+    if (job.GetState() == CExtractJob::Written) {
+      // stdout may be the same terminal: the path goes where the bars were, not under them, where
+      // the next redraw would wipe it.
+      m_progress.Clear();
+      std::printf("%s\n", job.OutputPath());
+    }
     ++m_nNextToPrint;
   }
   std::fflush(stdout);

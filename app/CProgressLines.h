@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 class CExtractJob;
@@ -13,10 +14,15 @@ class CProgressLines {
   CProgressLines(FILE* pTerminal, bool bShow) : m_pTerminal(pTerminal), m_bShow(bShow) {}
 
   void Draw(const std::vector<CExtractJob*>& running);
-  // Takes the lines away, so that a message can be written in their place.
+  // Takes the lines away, so that a message or a written file's path can take their place.
   void Clear();
 
  private:
+  // One file's line, cut to nColumns so that it never wraps: a wrapped line would take two rows
+  // and the next redraw would climb one row too few.
+  static std::string Line(const CExtractJob& job, size_t nColumns);
+  size_t Columns() const;
+
   FILE* m_pTerminal;
   bool m_bShow;
   int m_nLinesDrawn = 0;

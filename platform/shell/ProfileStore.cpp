@@ -97,6 +97,7 @@ void ProfileStore::load() {
 }
 
 void ProfileStore::setAside(const std::string& why) {
+  if (access_ == Access::ReadOnly) return;
   for (int n = 1; n < 1000; ++n) {
     std::string aside = path_ + ".damaged" + (n == 1 ? std::string() : "-" + std::to_string(n));
     if (RenameNoReplace(path_, aside)) {

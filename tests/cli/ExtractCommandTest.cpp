@@ -5,9 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <csignal>
 #include <fstream>
+#include <optional>
+#include <regex>
 #include <thread>
 
 #include "tests/cli/ProgramRun.h"
@@ -114,7 +118,8 @@ TEST_F(ExtractCommand, SeveralJobsGiveTheSameNamesAndBytesAsOne) {
   std::vector<std::string> names[2];
   for (int jobs : {1, 4}) {
     std::string out = m_dir + "/jobs" + std::to_string(jobs);
-    std::vector<std::string> args = {"--extract", "-q", "-j", std::to_string(jobs), "-s", "1", "-e", "7", "-o", out};
+    // Without -q: stderr is no terminal, so it stays empty.
+    std::vector<std::string> args = {"--extract", "-j", std::to_string(jobs), "-s", "1", "-e", "7", "-o", out};
     args.insert(args.end(), sources.begin(), sources.end());
     Outcome outcome = Run(args);
     ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
@@ -143,11 +148,46 @@ TEST_F(ExtractCommand, TakesTheSettingsAndLowersABitRateMp3CannotTake) {
   EXPECT_NEAR(probe.duration, 2.0, 0.1);
 }
 
-TEST_F(ExtractCommand, WithoutAFolderWritesIntoTheDocumentsFolder) {
-  Outcome outcome = Run({"--extract", "-q", "-e", "1.5", fixtures::Path("clip.avi")});
-  ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
-  EXPECT_EQ(outcome.out, m_dir + "/documents/0-clip.mp3\n");
-  EXPECT_GT(cli::FileSize(m_dir + "/documents/0-clip.mp3"), 0);
+// Without -o the window's save folder: the remembered one while it is a folder, else the documents
+// folder. The settings file is the window's: it is read, never rewritten or renamed, even when the
+// window would set it aside.
+TEST_F(ExtractCommand, WithoutAFolderWritesWhereTheWindowWould) {
+  std::string remembered = m_dir + "/music/";
+  const std::string mark = "[ProfileStore]\nVersion=1\n";
+  struct Case {
+    const char* what;
+    std::optional<std::string> settings;  // none: no settings file
+    std::string expectedFolder;
+  } cases[] = {
+      {"no settings file", std::nullopt, m_dir + "/documents/"},
+      {"remembered folder", mark + "[Choices]\nSaveFolder=" + remembered + "\nBitRate=64\n", remembered},
+      {"remembered folder gone", mark + "[Choices]\nSaveFolder=" + m_dir + "/gone/\n", m_dir + "/documents/"},
+      {"damaged file", "[Choices\nSaveFolder=" + remembered + "\n", m_dir + "/documents/"},
+  };
+  mkdir(remembered.c_str(), 0700);
+  std::string configDir = m_dir + "/config/velmora";
+  std::string settingsFile = configDir + "/settings.ini";
+  for (const Case& c : cases) {
+    cli::RemoveFolder(m_dir + "/config");
+    if (c.settings) {
+      mkdir((m_dir + "/config").c_str(), 0700);
+      mkdir(configDir.c_str(), 0700);
+      std::ofstream(settingsFile, std::ios::binary) << *c.settings;
+    }
+    Outcome outcome = Run({"--extract", "-q", "-e", "1.5", fixtures::Path("clip.avi")});
+    ASSERT_EQ(outcome.exitCode, 0) << c.what << ": " << outcome.err;
+    EXPECT_EQ(outcome.err, "") << c.what;
+    ASSERT_EQ(Lines(outcome.out).size(), 1u) << c.what << ": " << outcome.out;
+    std::string written = Lines(outcome.out)[0];
+    EXPECT_EQ(written.substr(0, written.rfind('/') + 1), c.expectedFolder) << c.what;
+    EXPECT_GT(cli::FileSize(written), 0) << c.what;
+    if (!c.settings) {
+      EXPECT_FALSE(cli::Exists(m_dir + "/config")) << "a settings file was made";
+    } else {
+      EXPECT_EQ(cli::ReadFile(settingsFile), *c.settings) << c.what;
+      EXPECT_EQ(cli::FolderEntries(configDir), std::vector<std::string>{"settings.ini"}) << c.what;
+    }
+  }
 }
 
 TEST_F(ExtractCommand, ListsTracksAndRefusesOneThatIsNotThere) {
@@ -185,7 +225,7 @@ TEST_P(Interruption, StopsTheRunKeepsThePartialFileAndNamesIt) {
   std::string pipe = m_dir + "/held.avi";
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
   std::string out = m_dir + "/out";
-  ProgramRun run({"--extract", "-q", "-j", "1", "-o", out, pipe, fixtures::Path("clip.avi")}, m_env);
+  ProgramRun run({"--extract", "-j", "1", "-o", out, pipe, fixtures::Path("clip.avi")}, m_env);
   // Opening the writing end succeeds once the program reads; a program that never reads fails the
   // test instead of blocking it.
   int feed = -1;
@@ -218,5 +258,106 @@ TEST_P(Interruption, StopsTheRunKeepsThePartialFileAndNamesIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, Interruption, ::testing::Values(SIGINT, SIGTERM));
+
+// A source that is a pipe the test holds open and feeds a little at a time, so that the file keeps
+// running with progress to show however fast or slow the machine is, until the test stops it.
+class PacedFeed {
+ public:
+  explicit PacedFeed(const std::string& pipe) : m_pipe(pipe), m_data(cli::ReadFile(fixtures::Path("long60.avi"))) {}
+  ~PacedFeed() { Close(); }
+
+  // Opens the writing end once the program reads; false before that.
+  bool Open() {
+    if (m_fd < 0) m_fd = open(m_pipe.c_str(), O_WRONLY | O_NONBLOCK);
+    return m_fd >= 0;
+  }
+  // Gives the next share: the clip's data spread over about thirty seconds of turns of 50 ms, so
+  // that it never runs dry (a source without data for a while counts as stalled) nor ends.
+  void Pump() {
+    size_t share = std::min(m_data.size() / 600 + 1, m_data.size() - m_offset);
+    if (m_fd < 0 || share == 0) return;
+    ssize_t n = write(m_fd, m_data.data() + m_offset, share);
+    if (n > 0) m_offset += static_cast<size_t>(n);
+  }
+  void Close() {
+    if (m_fd >= 0) close(m_fd);
+    m_fd = -1;
+  }
+
+ private:
+  std::string m_pipe;
+  std::string m_data;
+  size_t m_offset = 0;
+  int m_fd = -1;
+};
+
+// What follows the last "cursor up, erase" of the terminal's text: the whole lines drawn since.
+std::vector<std::string> LastFrame(const std::string& text, int* pnLinesUp) {
+  size_t erase = text.rfind("\033[J");
+  if (erase == std::string::npos) return {};
+  size_t up = text.rfind("\033[", erase - 1);
+  *pnLinesUp = std::atoi(text.c_str() + up + 2);
+  // A line still being written is not part of it yet.
+  size_t end = text.rfind('\n');
+  return end == std::string::npos || end < erase ? std::vector<std::string>{} : Lines(text.substr(erase + 3, end - erase - 2));
+}
+
+// Each line: bar, percentage, speed as a multiple of real time, time left, the file's name.
+const std::regex kBarLine(R"(\[[#-]{24}\] +(\d+)% +(\d+\.\d)x +(\d+:\d\d) left  (.+))");
+
+TEST_F(ExtractCommand, DrawsABarPerRunningFileOnATerminalInPlaceAndClearsItForMessages) {
+  // A name longer than the terminal is wide: its line is cut to the end of the name, never wrapped.
+  std::string longPipe = m_dir + "/" + std::string(150, 'n') + ".avi";
+  std::string shortPipe = m_dir + "/short.avi";
+  for (const std::string& pipe : {longPipe, shortPipe}) ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  std::string out = m_dir + "/out";
+  ProgramRun run({"--extract", "-j", "2", "-o", out, longPipe, shortPipe}, m_env, ProgramRun::ErrorOutput::Terminal);
+  PacedFeed feeds[] = {PacedFeed(longPipe), PacedFeed(shortPipe)};
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(180);
+  // Waits for a frame in which both files have made progress: a percentage and a time left.
+  std::vector<std::string> frame;
+  int nLinesUp = 0;
+  auto bothMoving = [&] {
+    frame = LastFrame(run.Err(), &nLinesUp);
+    if (frame.size() != 2) return false;
+    for (const std::string& line : frame) {
+      std::smatch match;
+      if (!std::regex_match(line, match, kBarLine) || std::stoi(match[1]) == 0) return false;
+    }
+    return true;
+  };
+  while (!bothMoving() && std::chrono::steady_clock::now() < deadline) {
+    for (PacedFeed& feed : feeds) {
+      if (feed.Open()) feed.Pump();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_TRUE(bothMoving()) << run.Err();
+  EXPECT_EQ(nLinesUp, 2) << "the two lines were not redrawn in place";
+  std::smatch match;
+  ASSERT_TRUE(std::regex_match(frame[0], match, kBarLine)) << frame[0];
+  EXPECT_LT(frame[0].size(), size_t{ProgramRun::kTerminalColumns});
+  EXPECT_EQ(match[4].str().substr(0, 3), "...") << frame[0];
+  EXPECT_EQ(longPipe.substr(longPipe.size() - (match[4].length() - 3)), match[4].str().substr(3));
+  ASSERT_TRUE(std::regex_match(frame[1], match, kBarLine)) << frame[1];
+  EXPECT_EQ(match[4], shortPipe);
+  EXPECT_GT(std::stod(match[2]), 0.0);
+
+  // The interruption's messages replace the bars, which do not come back.
+  run.Signal(SIGINT);
+  while (run.Err().find("interrupted") == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  for (PacedFeed& feed : feeds) feed.Close();
+  Outcome outcome = run.Finish(60);
+  EXPECT_EQ(outcome.exitCode, 130);
+  EXPECT_EQ(LastFrame(outcome.err, &nLinesUp),
+            (std::vector<std::string>{"velmora: " + longPipe + ": interrupted; the partial file is kept: " + out +
+                                          "/0-" + std::string(150, 'n') + ".mp3",
+                                      "velmora: " + shortPipe + ": interrupted; the partial file is kept: " + out +
+                                          "/0-short.mp3"}))
+      << outcome.err;
+}
+
 
 }  // namespace

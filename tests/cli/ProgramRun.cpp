@@ -2,10 +2,12 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pty.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -46,19 +48,38 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
 
 }  // namespace
 
-ProgramRun::ProgramRun(const std::vector<std::string>& args, const std::vector<std::string>& environment) {
+ProgramRun::ProgramRun(const std::vector<std::string>& args, const std::vector<std::string>& environment,
+                       ErrorOutput errorOutput) {
   m_dir = MakeFolder();
   std::vector<std::string> argv{VELMORA_BINARY_DIR "/velmora"};
   argv.insert(argv.end(), args.begin(), args.end());
   std::vector<std::string> env = ChildEnvironment(environment);
   std::vector<char*> argvPointers = Pointers(argv), envPointers = Pointers(env);
+  int terminalSide = -1;
+  if (errorOutput == ErrorOutput::Terminal) {
+    struct termios raw {};
+    cfmakeraw(&raw);
+    struct winsize size {};
+    size.ws_row = 24;
+    size.ws_col = kTerminalColumns;
+    if (openpty(&m_terminal, &terminalSide, nullptr, &raw, &size) != 0) return;
+    fcntl(m_terminal, F_SETFD, FD_CLOEXEC);
+    fcntl(m_terminal, F_SETFL, O_NONBLOCK);
+  }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, (m_dir + "/out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, 2, (m_dir + "/err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (terminalSide >= 0) {
+    posix_spawn_file_actions_adddup2(&actions, terminalSide, 2);
+    posix_spawn_file_actions_addclose(&actions, terminalSide);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, 2, (m_dir + "/err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  }
   if (posix_spawn(&m_pid, argvPointers[0], &actions, nullptr, argvPointers.data(), envPointers.data()) != 0) m_pid = -1;
   posix_spawn_file_actions_destroy(&actions);
+  // Only the program holds the terminal now, so its end reads as the end of the terminal's text.
+  if (terminalSide >= 0) close(terminalSide);
 }
 
 ProgramRun::~ProgramRun() {
@@ -66,6 +87,7 @@ ProgramRun::~ProgramRun() {
     kill(m_pid, SIGKILL);
     waitpid(m_pid, nullptr, 0);
   }
+  if (m_terminal >= 0) close(m_terminal);
   RemoveFolder(m_dir);
 }
 
@@ -73,7 +95,17 @@ void ProgramRun::Signal(int signal) const {
   if (m_pid > 0) kill(m_pid, signal);
 }
 
-std::string ProgramRun::Err() const { return ReadFile(m_dir + "/err"); }
+std::string ProgramRun::Err() {
+  if (m_terminal < 0) return ReadFile(m_dir + "/err");
+  DrainTerminal();
+  return m_terminalText;
+}
+
+void ProgramRun::DrainTerminal() {
+  char buffer[4096];
+  ssize_t n;
+  while ((n = read(m_terminal, buffer, sizeof buffer)) > 0) m_terminalText.append(buffer, static_cast<size_t>(n));
+}
 
 Outcome ProgramRun::Finish(int deadlineSeconds) {
   Outcome outcome;
@@ -82,6 +114,7 @@ Outcome ProgramRun::Finish(int deadlineSeconds) {
   int status = 0;
   pid_t ended = 0;
   while ((ended = waitpid(m_pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline) {
+    if (m_terminal >= 0) DrainTerminal();
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   if (ended == 0) {
@@ -92,7 +125,7 @@ Outcome ProgramRun::Finish(int deadlineSeconds) {
   }
   m_pid = -1;
   outcome.out = ReadFile(m_dir + "/out");
-  outcome.err = ReadFile(m_dir + "/err");
+  outcome.err = Err();
   return outcome;
 }
 

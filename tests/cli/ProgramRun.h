@@ -17,16 +17,24 @@ struct Outcome {
 
 class ProgramRun {
  public:
+  enum class ErrorOutput {
+    File,
+    // A pseudo-terminal of kTerminalColumns that passes bytes through unchanged (no "\r\n").
+    Terminal,
+  };
+  static constexpr unsigned short kTerminalColumns = 120;
+
   // Starts `velmora ARGS...` in an environment without DISPLAY, WAYLAND_DISPLAY and VELMORA_BACKEND,
   // with the given NAME=value settings added.
-  ProgramRun(const std::vector<std::string>& args, const std::vector<std::string>& environment);
+  ProgramRun(const std::vector<std::string>& args, const std::vector<std::string>& environment,
+             ErrorOutput errorOutput = ErrorOutput::File);
   ~ProgramRun();
   ProgramRun(const ProgramRun&) = delete;
   ProgramRun& operator=(const ProgramRun&) = delete;
 
   void Signal(int signal) const;
   // What it has written on stderr so far.
-  std::string Err() const;
+  std::string Err();
   // Waits for the end (killed after deadlineSeconds) and gives what it printed.
   Outcome Finish(int deadlineSeconds = 300);
 
@@ -34,8 +42,13 @@ class ProgramRun {
   static Outcome Run(const std::vector<std::string>& args, const std::vector<std::string>& environment = {});
 
  private:
+  // Takes what waits on the terminal's side, so that the program never blocks on a full terminal.
+  void DrainTerminal();
+
   pid_t m_pid = -1;
   std::string m_dir;
+  int m_terminal = -1;  // the terminal's controlling side, with ErrorOutput::Terminal
+  std::string m_terminalText;
 };
 
 std::string ReadFile(const std::string& path);

@@ -4,7 +4,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -83,6 +85,26 @@ TEST(ProfileStore, AFileItCannotUseIsRenamedAsideNeverOverwritten) {
     EXPECT_TRUE(store.setValue("S", "Folder", "/new/")) << c.what;
     EXPECT_EQ(shell::ProfileStore(file.string()).value("S", "Folder"), "/new/") << c.what;
   }
+}
+
+// A reader that must not disturb the owner's file: it sees a good file's values, ignores one it cannot
+// use, and neither renames nor writes either.
+TEST(ProfileStore, AReadOnlyStoreReadsButNeverRenamesOrWrites) {
+  const std::string good = "[ProfileStore]\nVersion=1\n[S]\nFolder=/x/\n";
+  const std::string damaged = "[S\nFolder=/x/\n";
+  for (const std::string& text : {good, damaged}) {
+    fs::path dir = FreshDir("readonly");
+    fs::path file = dir / "settings.ini";
+    std::ofstream(file, std::ios::binary) << text;
+    shell::ProfileStore store(file.string(), shell::ProfileStore::Access::ReadOnly);
+    EXPECT_EQ(store.value("S", "Folder"), text == good ? std::optional<std::string>("/x/") : std::nullopt) << text;
+    EXPECT_FALSE(store.setValue("S", "Folder", "/new/")) << text;
+    EXPECT_EQ(Contents(file), text);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << text;
+  }
+  fs::path missing = FreshDir("readonly-missing") / "none" / "settings.ini";
+  EXPECT_FALSE(shell::ProfileStore(missing.string(), shell::ProfileStore::Access::ReadOnly).setValue("S", "F", "/y/"));
+  EXPECT_FALSE(fs::exists(missing.parent_path()));
 }
 
 }  // namespace
