@@ -259,38 +259,6 @@ TEST_P(Interruption, StopsTheRunKeepsThePartialFileAndNamesIt) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, Interruption, ::testing::Values(SIGINT, SIGTERM));
 
-// A source that is a pipe the test holds open and feeds a little at a time, so that the file keeps
-// running with progress to show however fast or slow the machine is, until the test stops it.
-class PacedFeed {
- public:
-  explicit PacedFeed(const std::string& pipe) : m_pipe(pipe), m_data(cli::ReadFile(fixtures::Path("long60.avi"))) {}
-  ~PacedFeed() { Close(); }
-
-  // Opens the writing end once the program reads; false before that.
-  bool Open() {
-    if (m_fd < 0) m_fd = open(m_pipe.c_str(), O_WRONLY | O_NONBLOCK);
-    return m_fd >= 0;
-  }
-  // Gives the next share: the clip's data spread over about thirty seconds of turns of 50 ms, so
-  // that it never runs dry (a source without data for a while counts as stalled) nor ends.
-  void Pump() {
-    size_t share = std::min(m_data.size() / 600 + 1, m_data.size() - m_offset);
-    if (m_fd < 0 || share == 0) return;
-    ssize_t n = write(m_fd, m_data.data() + m_offset, share);
-    if (n > 0) m_offset += static_cast<size_t>(n);
-  }
-  void Close() {
-    if (m_fd >= 0) close(m_fd);
-    m_fd = -1;
-  }
-
- private:
-  std::string m_pipe;
-  std::string m_data;
-  size_t m_offset = 0;
-  int m_fd = -1;
-};
-
 // What follows the last "cursor up, erase" of the terminal's text: the whole lines drawn since.
 std::vector<std::string> LastFrame(const std::string& text, int* pnLinesUp) {
   size_t erase = text.rfind("\033[J");
@@ -305,14 +273,17 @@ std::vector<std::string> LastFrame(const std::string& text, int* pnLinesUp) {
 // Each line: bar, percentage, speed as a multiple of real time, time left, the file's name.
 const std::regex kBarLine(R"(\[[#-]{24}\] +(\d+)% +(\d+\.\d)x +(\d+:\d\d) left  (.+))");
 
+// An hour of sound takes long enough to extract, however fast the machine, for the bars to show
+// progress before the test interrupts the run.
 TEST_F(ExtractCommand, DrawsABarPerRunningFileOnATerminalInPlaceAndClearsItForMessages) {
   // A name longer than the terminal is wide: its line is cut to the end of the name, never wrapped.
-  std::string longPipe = m_dir + "/" + std::string(150, 'n') + ".avi";
-  std::string shortPipe = m_dir + "/short.avi";
-  for (const std::string& pipe : {longPipe, shortPipe}) ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  std::string longName = m_dir + "/" + std::string(150, 'n') + ".wav";
+  std::string shortName = m_dir + "/short.wav";
+  ASSERT_EQ(std::system(("ffmpeg -v error -f lavfi -i sine=f=440:r=8000:d=3600 -c:a pcm_u8 '" + shortName + "'").c_str()),
+            0);
+  ASSERT_EQ(link(shortName.c_str(), longName.c_str()), 0);
   std::string out = m_dir + "/out";
-  ProgramRun run({"--extract", "-j", "2", "-o", out, longPipe, shortPipe}, m_env, ProgramRun::ErrorOutput::Terminal);
-  PacedFeed feeds[] = {PacedFeed(longPipe), PacedFeed(shortPipe)};
+  ProgramRun run({"--extract", "-j", "2", "-o", out, longName, shortName}, m_env, ProgramRun::ErrorOutput::Terminal);
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(180);
   // Waits for a frame in which both files have made progress: a percentage and a time left.
   std::vector<std::string> frame;
@@ -327,9 +298,6 @@ TEST_F(ExtractCommand, DrawsABarPerRunningFileOnATerminalInPlaceAndClearsItForMe
     return true;
   };
   while (!bothMoving() && std::chrono::steady_clock::now() < deadline) {
-    for (PacedFeed& feed : feeds) {
-      if (feed.Open()) feed.Pump();
-    }
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   ASSERT_TRUE(bothMoving()) << run.Err();
@@ -338,26 +306,21 @@ TEST_F(ExtractCommand, DrawsABarPerRunningFileOnATerminalInPlaceAndClearsItForMe
   ASSERT_TRUE(std::regex_match(frame[0], match, kBarLine)) << frame[0];
   EXPECT_LT(frame[0].size(), size_t{ProgramRun::kTerminalColumns});
   EXPECT_EQ(match[4].str().substr(0, 3), "...") << frame[0];
-  EXPECT_EQ(longPipe.substr(longPipe.size() - (match[4].length() - 3)), match[4].str().substr(3));
+  EXPECT_EQ(longName.substr(longName.size() - (match[4].length() - 3)), match[4].str().substr(3));
   ASSERT_TRUE(std::regex_match(frame[1], match, kBarLine)) << frame[1];
-  EXPECT_EQ(match[4], shortPipe);
+  EXPECT_EQ(match[4], shortName);
   EXPECT_GT(std::stod(match[2]), 0.0);
 
   // The interruption's messages replace the bars, which do not come back.
   run.Signal(SIGINT);
-  while (run.Err().find("interrupted") == std::string::npos && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  for (PacedFeed& feed : feeds) feed.Close();
   Outcome outcome = run.Finish(60);
   EXPECT_EQ(outcome.exitCode, 130);
   EXPECT_EQ(LastFrame(outcome.err, &nLinesUp),
-            (std::vector<std::string>{"velmora: " + longPipe + ": interrupted; the partial file is kept: " + out +
+            (std::vector<std::string>{"velmora: " + longName + ": interrupted; the partial file is kept: " + out +
                                           "/0-" + std::string(150, 'n') + ".mp3",
-                                      "velmora: " + shortPipe + ": interrupted; the partial file is kept: " + out +
+                                      "velmora: " + shortName + ": interrupted; the partial file is kept: " + out +
                                           "/0-short.mp3"}))
       << outcome.err;
 }
-
 
 }  // namespace
