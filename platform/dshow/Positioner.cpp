@@ -41,7 +41,8 @@ bool Positioner::Seek(gint64 start, gint64 stop, GstState resume, bool settle) {
   m_pipeline.ClearEndOfStream();
   bool done = false;
   if (m_method == Method::Accurate) {
-    done = SeekFrom(m_clipper ? std::max<gint64>(0, start - kDecoderLeadIn) : start, demuxerStop);
+    // Never before the time line's start: some demuxers (tsdemux) lose their way there.
+    done = SeekFrom(m_clipper ? std::max<gint64>(m_origin, start - kDecoderLeadIn) : start, demuxerStop);
   } else if (m_method == Method::LeadIn) {
     if (m_skipper) m_skipper->Arm(start);
     done = SeekFrom(std::max<gint64>(0, start - kLeadIn), demuxerStop);

@@ -134,6 +134,33 @@ inline void MarkOpenFaults(std::vector<Case>& cases) {
                     "last sample (nothing written) and the range's end is never seen (the whole track written)";
     } else if (Is(s, "gst", "asf", "wma")) {
       c.openFault = "the WMA track of a file from asfmux decodes only a few seconds in GStreamer";
+    } else if (Is(s, "ffmpeg", "asf", "wma") && c.range.startMs == 0) {
+      c.openFault = "ffmpeg drops the WMA decoder's first frames that GStreamer plays, so at the track's start the "
+                    "two place the sound 92 ms apart (further in they agree)";
+    } else if (Is(s, "ffmpeg", "rm", "ac3") && c.range.startMs == 0) {
+      c.openFault = "from the RealMedia source the track's first sound comes about 27 ms late (just over an MP3 "
+                    "frame); ranges further in are in step";
+    } else if (Is(s, "gst", "mov", "pcm24")) {
+      c.openFault = "GStreamer reads the raw 24-bit track that qtmux writes as a longer track at the wrong pitch";
+    } else if (Is(s, "gst", "vob", "mp2")) {
+      c.openFault = "mpegpsdemux takes this program stream from mpegpsmux for 3.16 s long instead of 4 s, so a "
+                    "range is clamped short of the sound's end";
+    } else if (Is(s, "gst", "avi", "mp3") && c.range.endMs == kToEnd) {
+      c.openFault = "GStreamer decodes one MP3 frame (26 ms) more of the track avimux writes than ffmpeg does";
+    } else if (Is(s, "gst", "webm", "opus") && c.range.endMs == kToEnd) {
+      c.openFault = "GStreamer keeps the padding at the end of opusenc's track in WebM that ffmpeg trims (6 ms)";
+    } else if (Is(s, "ffmpeg", "ts", "mp2") && s.soundFrom > 0) {
+      c.openFault = "the engine's time line of this transport stream starts 0.49 s after the picture's first frame, "
+                    "so sound that starts late comes 0.49 s early";
+    } else if (Is(s, "ffmpeg", "mp4", "aac") && s.picture > SoundEnd(s) && c.range.startMs > 0) {
+      c.openFault = "after a seek near the end of an MP4's sound no silence follows the track's end, so the MP3 "
+                    "stops short of the range (the engine says so)";
+    } else if (Is(s, "ffmpeg", "avi", "mp3") && s.picture > SoundEnd(s)) {
+      c.openFault = "the engine takes this AVI's length from its sound (4 s), not from its 8 s of picture, so the "
+                    "range is clamped at the sound's end";
+    } else if (Is(s, "ffmpeg", "ts", "opus") && c.range.endMs == kToEnd) {
+      c.openFault = "GStreamer decodes the last tenth of a second of an Opus track in MPEG-TS as silence where "
+                    "ffmpeg has sound";
     }
   }
 }
