@@ -39,6 +39,9 @@ class Backend {
   // Gives the desktop's keyboard focus to a top-level window that has just become active.
   virtual void focusWindow(HWND /*hwnd*/) {}
   virtual void setTitle(HWND hwnd, const std::string& utf8) = 0;
+  // How other programs of the desktop name the window when they open a window of their own above
+  // it ("x11:" and the X window id in hex), or "" where there is no such name.
+  virtual std::string windowIdentifier(HWND /*hwnd*/) { return {}; }
   virtual void setIcon(HWND hwnd, const ArgbImage* icon) = 0;
 
   // Shows what changed on the window's surface since the last call.

@@ -422,6 +422,17 @@ bool Sdl2Backend::desktopHasNews() {
   return queued > 0;
 }
 
+std::string Sdl2Backend::windowIdentifier(HWND hwnd) {
+  auto found = windows_.find(hwnd);
+  if (found == windows_.end()) return {};
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(found->second.window, &info) || info.subsystem != SDL_SYSWM_X11) return {};
+  char text[32];
+  std::snprintf(text, sizeof text, "x11:%lx", static_cast<unsigned long>(info.info.x11.window));
+  return text;
+}
+
 Display* Sdl2Backend::x11Display() {
   if (display_ || windows_.empty() || x11Checked_) return display_;
   x11Checked_ = true;

@@ -35,6 +35,7 @@ class Sdl2Backend : public Backend {
   void focusWindow(HWND hwnd) override;
   void setTitle(HWND hwnd, const std::string& utf8) override;
   void setIcon(HWND hwnd, const ArgbImage* icon) override;
+  std::string windowIdentifier(HWND hwnd) override;
   void present(HWND hwnd) override;
   void setCursor(const ArgbImage* cursor) override;
   void captureMouse(bool capture) override;

@@ -2,10 +2,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/win/Resources.h"
 #include "platform/win/browse/FolderTree.h"
+#include "platform/win/filedlg/DesktopChooser.h"
 #include "platform/win/shlobj.h"
 
 struct _ITEMIDLIST {
@@ -16,6 +18,7 @@ namespace {
 
 const UINT kBrowserTemplateId = 0x7E00;
 const int kFolderListId = 100;
+const char kBrowserCaption[] = "Browse for Folder";
 
 struct BrowserState {
   win::FolderTree tree;
@@ -29,7 +32,7 @@ const win::DialogTemplate& BrowserTemplate() {
       WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT,
       0,
       0, 0, 212, 188,
-      "Browse for Folder",
+      kBrowserCaption,
       "Microsoft Sans Serif",
       9, FW_NORMAL, 0, DEFAULT_CHARSET,
       {
@@ -140,7 +143,24 @@ INT_PTR CALLBACK BrowserProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
+namespace {
+
+// The desktop's folder chooser when there is one; nullopt sends the caller to this layer's browser.
+std::optional<LPITEMIDLIST> AskDesktop(HWND owner) {
+  shell::FileChooserRequest request;
+  request.title = kBrowserCaption;
+  request.directory = true;
+  win::DesktopChoice choice = win::AskDesktopChooser(owner, request, kBrowserCaption);
+  if (choice.kind == win::DesktopChoice::Kind::Unavailable) return std::nullopt;
+  if (choice.kind == win::DesktopChoice::Kind::Cancelled) return nullptr;
+  return win::CreateItemForPath(choice.path.c_str());
+}
+
+}  // namespace
+
 LPITEMIDLIST SHBrowseForFolderA(LPBROWSEINFOA bi) {
+  HWND owner = bi != nullptr ? bi->hwndOwner : nullptr;
+  if (std::optional<LPITEMIDLIST> item = AskDesktop(owner)) return *item;
   static bool registered = false;
   if (!registered) {
     win::RegisterDialogResource(kBrowserTemplateId, &BrowserTemplate());
@@ -149,7 +169,6 @@ LPITEMIDLIST SHBrowseForFolderA(LPBROWSEINFOA bi) {
   const char* home = std::getenv("HOME");
   BrowserState state{win::FolderTree(home != nullptr ? home : "", win::FolderTree::MountedFileSystems()),
                      bi != nullptr ? bi->lpszTitle : nullptr};
-  HWND owner = bi != nullptr ? bi->hwndOwner : nullptr;
   INT_PTR result = DialogBoxParam(GetModuleHandle(nullptr), MAKEINTRESOURCE(kBrowserTemplateId), owner, BrowserProc,
                                   reinterpret_cast<LPARAM>(&state));
   if (result != IDOK) return nullptr;

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "platform/win/commdlg.h"
+#include "platform/win/filedlg/ChooserFilters.h"
+#include "platform/win/filedlg/DesktopChooser.h"
 #include "platform/win/filedlg/FileDialogModel.h"
 #include "platform/win/filedlg/FilePaths.h"
 #include "platform/win/filedlg/OpenFileDialog.h"
@@ -55,22 +57,56 @@ BOOL Fail(DWORD error) {
   return FALSE;
 }
 
+// The caller's folder, else the one the last file came from; the portal's own choice otherwise.
+std::string DesktopStartFolder(LPCSTR initialDir) {
+  if (initialDir != nullptr && *initialDir != '\0') return win::ResolveTypedPath(WorkingFolder(), initialDir);
+  return g_lastFolder;
+}
+
+shell::FileChooserRequest DesktopRequest(const OPENFILENAME& ofn, const win::FileTypeList& types, size_t typeIndex) {
+  shell::FileChooserRequest request;
+  request.title = ofn.lpstrTitle != nullptr && *ofn.lpstrTitle != '\0' ? ofn.lpstrTitle : "Open";
+  request.filters = win::ChooserFilters(types);
+  if (typeIndex < types.size()) request.currentFilter = typeIndex;
+  request.currentFolder = DesktopStartFolder(ofn.lpstrInitialDir);
+  return request;
+}
+
+BOOL TakeFile(OPENFILENAME& ofn, const std::string& path, DWORD filterIndex) {
+  if (DWORD error = win::StoreChosenFile(ofn, path, filterIndex)) return Fail(error);
+  g_lastFolder = win::ParentFolder(path);
+  return TRUE;
+}
+
+// The own dialog, the way it always ran.
+BOOL RunOwnDialog(OPENFILENAME& ofn, win::FileTypeList types, size_t typeIndex) {
+  win::FileDialogModel model(std::move(types), typeIndex);
+  if (!OpenStartFolder(model, ofn.lpstrInitialDir)) return Fail(CDERR_INITIALIZATION);
+  win::OpenFileDialog dialog(ofn, model);
+  INT_PTR result = dialog.run();
+  if (result == -1) return Fail(CDERR_DIALOGFAILURE);
+  if (result != IDOK) return FALSE;
+  DWORD filterIndex = model.types().empty() ? 0 : static_cast<DWORD>(model.typeIndex() + 1);
+  return TakeFile(ofn, dialog.chosenPath(), filterIndex);
+}
+
 }  // namespace
 
 BOOL GetOpenFileName(LPOPENFILENAME ofn) {
   g_lastError = 0;
   if (DWORD error = CheckRequest(ofn)) return Fail(error);
   size_t typeIndex = ofn->nFilterIndex > 0 ? ofn->nFilterIndex - 1 : 0;
-  win::FileDialogModel model(win::FileTypeList::Parse(ofn->lpstrFilter), typeIndex);
-  if (!OpenStartFolder(model, ofn->lpstrInitialDir)) return Fail(CDERR_INITIALIZATION);
-  win::OpenFileDialog dialog(*ofn, model);
-  INT_PTR result = dialog.run();
-  if (result == -1) return Fail(CDERR_DIALOGFAILURE);
-  if (result != IDOK) return FALSE;
-  DWORD filterIndex = model.types().empty() ? 0 : static_cast<DWORD>(model.typeIndex() + 1);
-  if (DWORD error = win::StoreChosenFile(*ofn, dialog.chosenPath(), filterIndex)) return Fail(error);
-  g_lastFolder = win::ParentFolder(dialog.chosenPath());
-  return TRUE;
+  win::FileTypeList types = win::FileTypeList::Parse(ofn->lpstrFilter);
+  // A hook customises this layer's dialog; the desktop's chooser could not honour it.
+  if (!(ofn->Flags & OFN_ENABLEHOOK)) {
+    using Kind = win::DesktopChoice::Kind;
+    shell::FileChooserRequest request = DesktopRequest(*ofn, types, typeIndex);
+    std::string caption = request.title;
+    win::DesktopChoice choice = win::AskDesktopChooser(ofn->hwndOwner, std::move(request), caption.c_str());
+    if (choice.kind == Kind::Cancelled) return FALSE;
+    if (choice.kind == Kind::Chosen) return TakeFile(*ofn, choice.path, choice.filter ? *choice.filter + 1 : 0);
+  }
+  return RunOwnDialog(*ofn, std::move(types), typeIndex);
 }
 
 DWORD CommDlgExtendedError() { return g_lastError; }
