@@ -2,12 +2,12 @@
 
 #include <glib.h>
 
-#include "platform/shell/GlibLoopThread.h"
+#include "platform/shell/GLibLoopThread.h"
 #include "platform/shell/PortalExchange.h"
 
 namespace shell {
 
-PortalFileChooser::PortalFileChooser(GlibLoopThread& loop) : loop_(loop) {}
+PortalFileChooser::PortalFileChooser(GLibLoopThread& loop) : loop_(loop) {}
 
 PortalFileChooser::~PortalFileChooser() {
   if (exchange_ != nullptr && !finished()) cancel();
@@ -15,7 +15,7 @@ PortalFileChooser::~PortalFileChooser() {
 
 void PortalFileChooser::start(const FileChooserRequest& request, std::function<void()> wake) {
   exchange_ = std::make_shared<PortalExchange>(request, std::move(wake));
-  loop_.invoke([exchange = exchange_] { exchange->begin(); });
+  loop_.Post([exchange = exchange_] { exchange->begin(); });
 }
 
 bool PortalFileChooser::finished() const { return answer().outcome != FileChooserAnswer::Outcome::Pending; }
@@ -29,7 +29,7 @@ void PortalFileChooser::cancel() {
   FileChooserAnswer cancelled;
   cancelled.outcome = FileChooserAnswer::Outcome::Cancelled;
   exchange_->settle(cancelled);
-  loop_.invoke([exchange = exchange_] { exchange->close(); });
+  loop_.Post([exchange = exchange_] { exchange->close(); });
 }
 
 std::optional<std::string> PortalFileChooser::LocalPath(const std::string& uri) {

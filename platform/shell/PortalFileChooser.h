@@ -12,7 +12,7 @@
 
 namespace shell {
 
-class GlibLoopThread;
+class GLibLoopThread;
 class PortalExchange;
 
 struct FileChooserFilter {
@@ -39,7 +39,7 @@ struct FileChooserAnswer {
 
 class PortalFileChooser {
  public:
-  explicit PortalFileChooser(GlibLoopThread& loop);
+  explicit PortalFileChooser(GLibLoopThread& loop);
   // Closes a request still open on the desktop.
   ~PortalFileChooser();
   PortalFileChooser(const PortalFileChooser&) = delete;
@@ -56,7 +56,7 @@ class PortalFileChooser {
   static std::optional<std::string> LocalPath(const std::string& uri);
 
  private:
-  GlibLoopThread& loop_;
+  GLibLoopThread& loop_;
   std::shared_ptr<PortalExchange> exchange_;
 };
 

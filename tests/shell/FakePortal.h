@@ -125,9 +125,10 @@ class FakePortal {
     const gchar* argv[] = {"dbus-daemon", configArg.c_str(), "--nofork", "--print-address=1", nullptr};
     gint out = -1;
     GError* error = nullptr;
-    if (!g_spawn_async_with_pipes(nullptr, const_cast<gchar**>(argv), nullptr,
-                                  static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD), nullptr,
-                                  nullptr, &daemon_, nullptr, &out, nullptr, &error)) {
+    // Its stderr only complains that a test may not raise the limit of open files.
+    auto flags = static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD | G_SPAWN_STDERR_TO_DEV_NULL);
+    if (!g_spawn_async_with_pipes(nullptr, const_cast<gchar**>(argv), nullptr, flags, nullptr, nullptr, &daemon_,
+                                  nullptr, &out, nullptr, &error)) {
       std::string message = error->message;
       g_error_free(error);
       throw std::runtime_error("dbus-daemon: " + message);

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <mutex>
 
-#include "platform/shell/GlibLoopThread.h"
+#include "platform/shell/GLibLoopThread.h"
 #include "platform/shell/PortalFileChooser.h"
 #include "tests/shell/FakePortal.h"
 
@@ -33,7 +33,7 @@ FileChooserAnswer Ask(const shell::FileChooserRequest& request) {
   std::mutex mutex;
   std::condition_variable woken;
   bool wake = false;
-  shell::PortalFileChooser chooser(shell::GlibLoopThread::Shared());
+  shell::PortalFileChooser chooser(shell::GLibLoopThread::Instance());
   chooser.start(request, [&] {
     std::lock_guard<std::mutex> lock(mutex);
     wake = true;

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/shell/GlibLoopThread.h"
+#include "platform/shell/GLibLoopThread.h"
 #include "platform/win/WindowSystem.h"
 
 namespace win {
@@ -37,7 +37,7 @@ bool WaitForAnswer(shell::PortalFileChooser& chooser) {
 }
 
 shell::FileChooserAnswer Ask(HWND owner, const shell::FileChooserRequest& request) {
-  shell::PortalFileChooser chooser(shell::GlibLoopThread::Shared());
+  shell::PortalFileChooser chooser(shell::GLibLoopThread::Instance());
   bool disableOwner = owner != nullptr && IsWindowEnabled(owner);
   if (disableOwner) EnableWindow(owner, FALSE);
   // Any posted message ends GetMessage; WM_NULL to no window does nothing when dispatched.
