@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <thread>
@@ -123,8 +124,9 @@ bool XSession::startProgram(const std::string& path, const std::vector<std::stri
   for (const char* name : {"VELMORA_BACKEND", "WAYLAND_DISPLAY", "XDG_DOCUMENTS_DIR", "XDG_CONFIG_HOME"}) {
     environment.unset(name);
   }
-  // The program's own choosers: the tester's desktop may have a portal on its session bus.
-  environment.set("VELMORA_PORTAL", "0");
+  // The program's own choosers unless a test asks for the desktop's: the tester's desktop may have a
+  // portal on its session bus.
+  if (std::getenv("VELMORA_PORTAL") == nullptr) environment.set("VELMORA_PORTAL", "0");
   for (const auto& [name, value] : extraVariables_) environment.set(name, value);
   std::vector<std::string> argv{path};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
