@@ -1,5 +1,6 @@
-// GetOpenFileName and CommDlgExtendedError: checks the caller's OPENFILENAME, picks the starting
-// folder, runs the dialog and hands the result back.
+// GetOpenFileName and CommDlgExtendedError: checks the caller's OPENFILENAME, asks the desktop's
+// chooser or, where there is none, picks the starting folder and runs this layer's dialog, and
+// hands the result back.
 #include <unistd.h>
 
 #include <cstdlib>
