@@ -19,10 +19,15 @@ using portaltest::FakePortal;
 using portaltest::Script;
 
 // Every modal window that comes up over the owner (our dialog, a message box): its caption and the
-// texts of its children. Each is closed with Escape at once.
+// texts of its children. Each is closed with Escape at once; it may idle a few times before it is gone.
 std::vector<std::string>& Shown() {
   static std::vector<std::string> shown;
   return shown;
+}
+
+HWND& LastShown() {
+  static HWND last = nullptr;
+  return last;
 }
 
 std::string TextOf(HWND hwnd) {
@@ -42,7 +47,8 @@ std::string AllTexts(HWND window) {
 LRESULT CALLBACK OwnerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_ENTERIDLE) {
     HWND shown = reinterpret_cast<HWND>(lParam);
-    if (Shown().empty() || Shown().back() != AllTexts(shown)) Shown().push_back(AllTexts(shown));
+    if (shown != LastShown()) Shown().push_back(AllTexts(shown));
+    LastShown() = shown;
     win::DesktopKey(VK_ESCAPE, true);
     win::DesktopKey(VK_ESCAPE, false);
     return 0;
@@ -69,6 +75,7 @@ class DesktopChooserTest : public ::testing::Test {
                             nullptr, nullptr, nullptr);
     ASSERT_NE(owner_, nullptr);
     Shown().clear();
+    LastShown() = nullptr;
     ofn_.lStructSize = sizeof ofn_;
     ofn_.hwndOwner = owner_;
     ofn_.lpstrFilter = kProgramFilter;
@@ -152,25 +159,34 @@ TEST_F(DesktopChooserTest, CancelTooLongAndNonFileChoicesEndLikeOurDialog) {
 
 // Our own dialog comes up, titled as always, when the portal cannot serve the request.
 TEST_F(DesktopChooserTest, OwnDialogWhenThePortalFailsOrIsAbsentOrSwitchedOff) {
+  // Our dialog came up once, and Escape ended it as a Cancel.
+  auto expectOwnDialog = [this] {
+    Shown().clear();
+    LastShown() = nullptr;
+    EXPECT_FALSE(GetOpenFileName(&ofn_));
+    EXPECT_EQ(CommDlgExtendedError(), 0u);
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_EQ(Shown()[0].substr(0, 5), "Open|") << Shown()[0];
+  };
   {
+    SCOPED_TRACE("the portal fails");
     FakePortal portal;
     portal.answerWith({Script::Reply::Fail, "", ""});
-    EXPECT_FALSE(GetOpenFileName(&ofn_));
+    expectOwnDialog();
     EXPECT_EQ(portal.calls().size(), 1u);
   }
   {
+    SCOPED_TRACE("no portal on the bus");
     FakePortal bus(4, FakePortal::Service::Absent);
-    EXPECT_FALSE(GetOpenFileName(&ofn_));
+    expectOwnDialog();
   }
   {
+    SCOPED_TRACE("switched off");
     FakePortal portal;
     setenv("VELMORA_PORTAL", "0", 1);
-    EXPECT_FALSE(GetOpenFileName(&ofn_));
+    expectOwnDialog();
     EXPECT_EQ(portal.calls().size(), 0u);
   }
-  ASSERT_EQ(Shown().size(), 3u);
-  for (const std::string& shown : Shown()) EXPECT_EQ(shown.substr(0, 5), "Open|") << shown;
-  EXPECT_EQ(CommDlgExtendedError(), 0u);
 }
 
 TEST_F(DesktopChooserTest, FolderBrowserAsksForAFolderAndFallsBackOnOldPortals) {
