@@ -39,11 +39,14 @@ bool WaitForAnswer(shell::PortalFileChooser& chooser) {
 shell::FileChooserAnswer Ask(HWND owner, const shell::FileChooserRequest& request) {
   shell::PortalFileChooser chooser(shell::GLibLoopThread::Instance());
   bool disableOwner = owner != nullptr && IsWindowEnabled(owner);
+  // Disabling the owner takes the keyboard focus from it; it comes back as after a modal dialog.
+  HWND focus = GetFocus();
   if (disableOwner) EnableWindow(owner, FALSE);
   // Any posted message ends GetMessage; WM_NULL to no window does nothing when dispatched.
   chooser.start(request, [] { PostThreadMessage(0, WM_NULL, 0, 0); });
   WaitForAnswer(chooser);
   if (disableOwner) EnableWindow(owner, TRUE);
+  if (focus != nullptr && IsWindow(focus) && GetFocus() != focus) SetFocus(focus);
   return chooser.answer();
 }
 
