@@ -20,7 +20,7 @@ std::string ElementaryStream() {
   struct stat info;
   if (stat(path.c_str(), &info) == 0) return path;
   std::string command = "ffmpeg -nostdin -loglevel error -y -f lavfi -i testsrc2=size=160x120:rate=25:duration=8 "
-                        "-c:v mpeg2video -f mpeg2video '" + path + ".partial' && mv '" + path + ".partial' '" + path + "'";
+                        "-c:v mpeg2video -f mpeg2video '" + path + ".partial.'$$ && mv '" + path + ".partial.'$$ '" + path + "'";
   EXPECT_EQ(std::system(command.c_str()), 0);
   return path;
 }

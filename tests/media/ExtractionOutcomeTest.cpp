@@ -16,8 +16,9 @@ using namespace mediatest;
 std::string MakeSource(const std::string& name, const std::string& command) {
   std::string path = fixtures::Path("outcome-" + name);
   if (Exists(path)) return path;
-  std::string partial = path + ".partial";
-  std::string script = "out='" + partial + "'; " + command + " >/dev/null 2>&1 && mv \"$out\" '" + path + "'";
+  // Tests run as separate processes at once and may make the same source: each writes its own
+  // partial file ($$ is the shell's process id) and the rename makes whichever ends last the source.
+  std::string script = "out='" + path + ".partial.'$$; " + command + " >/dev/null 2>&1 && mv \"$out\" '" + path + "'";
   if (std::system(script.c_str()) != 0) ADD_FAILURE() << "could not make " << name << ": " << command;
   return path;
 }
