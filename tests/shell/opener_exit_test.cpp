@@ -9,6 +9,8 @@
 #include <string>
 #include <thread>
 
+#include <unistd.h>
+
 #include "platform/shell/shellapi.h"
 
 namespace fs = std::filesystem;
@@ -19,7 +21,9 @@ namespace {
 class FakeOpener {
  public:
   explicit FakeOpener(const std::string& body) {
-    dir_ = fs::path(VELMORA_BINARY_DIR) / "test-scratch" / "shell-opener-exit";
+    // A folder of this process's own: the tests of this file run at once as separate processes, and
+    // one must not wipe the opener another has started.
+    dir_ = fs::path(VELMORA_BINARY_DIR) / "test-scratch" / ("shell-opener-exit-" + std::to_string(getpid()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     fs::path opener = dir_ / "xdg-open";
@@ -29,7 +33,11 @@ class FakeOpener {
     savedPath_ = path != nullptr ? path : "";
     setenv("PATH", (dir_.string() + ":" + savedPath_).c_str(), 1);
   }
-  ~FakeOpener() { setenv("PATH", savedPath_.c_str(), 1); }
+  ~FakeOpener() {
+    setenv("PATH", savedPath_.c_str(), 1);
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
   const fs::path& dir() const { return dir_; }
 
  private:
@@ -81,7 +89,10 @@ TEST(ShellExecuteEx, TheOpenersExitCodeIsThereOnceItEnds) {
 }
 
 TEST(ShellExecuteEx, AnOpenerThatRunsOnIsStillActiveAndTheCallDoesNotWaitForIt) {
-  FakeOpener opener("touch \"$0.started\"; while [ ! -e \"$0.go\" ]; do sleep 0.05; done; exit 2");
+  // The opener gives up after about a minute, so a failed test leaves no process behind holding the
+  // test runner's output open.
+  FakeOpener opener("touch \"$0.started\"; i=0; while [ ! -e \"$0.go\" ] && [ $i -lt 1200 ]; do sleep 0.05; "
+                    "i=$((i+1)); done; exit 2");
   HANDLE process = OpenWithHandle("/tmp/a document.html");
   ASSERT_NE(process, nullptr);
   fs::path started = opener.dir() / "xdg-open.started";

@@ -9,6 +9,8 @@
 #include <string>
 #include <thread>
 
+#include <unistd.h>
+
 #include "../shell/FakeNotificationService.h"
 #include "UiFixture.h"
 #include "platform/com/objbase.h"
@@ -43,7 +45,8 @@ class CompletionNoticeTest : public MainDialogTest {
  protected:
   void SetUp() override {
     CoInitialize(nullptr);
-    m_scratch = fs::path(VELMORA_BINARY_DIR) / "test-scratch" / "ui-completion-notice";
+    // The tests of this fixture run at once as separate processes: each needs a home of its own.
+    m_scratch = fs::path(VELMORA_BINARY_DIR) / "test-scratch" / ("ui-completion-notice-" + std::to_string(getpid()));
     fs::remove_all(m_scratch);
     fs::create_directories(m_scratch / "home" / "Documents");
     fs::create_directories(m_scratch / "bin");
@@ -71,6 +74,8 @@ class CompletionNoticeTest : public MainDialogTest {
       }
     }
     CoUninitialize();
+    std::error_code ignored;
+    fs::remove_all(m_scratch, ignored);
   }
 
   void Save(const char* name, const std::string& value) {
