@@ -6,14 +6,22 @@
 namespace win {
 namespace {
 std::atomic<DWORD> g_offset{0};
-}
+std::atomic<bool> g_held{false};
+std::atomic<DWORD> g_heldAt{0};
 
-DWORD ClockNow() {
+DWORD MonotonicMs() {
   using namespace std::chrono;
-  auto ms = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-  return static_cast<DWORD>(ms) + g_offset.load();
+  return static_cast<DWORD>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
+}  // namespace
+
+DWORD ClockNow() { return (g_held.load() ? g_heldAt.load() : MonotonicMs()) + g_offset.load(); }
 
 void ClockAdvance(DWORD milliseconds) { g_offset += milliseconds; }
+
+void ClockHold(bool hold) {
+  if (hold) g_heldAt = MonotonicMs();
+  g_held = hold;
+}
 
 }  // namespace win

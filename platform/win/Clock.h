@@ -8,6 +8,8 @@ namespace win {
 
 DWORD ClockNow();
 void ClockAdvance(DWORD milliseconds);
+// While held, the monotonic part stands still and only ClockAdvance moves the clock.
+void ClockHold(bool hold);
 
 // a - b as a signed difference, correct across the 49-day wrap of DWORD milliseconds.
 inline int ClockDiff(DWORD a, DWORD b) { return static_cast<int>(a - b); }

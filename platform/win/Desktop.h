@@ -31,6 +31,9 @@ void DesktopActivateApp(bool active);
 void DesktopActivateWindow(HWND topLevel);
 // Advances the window system's clock in tests using the headless back end (timers, double clicks).
 void DesktopAdvanceClock(DWORD milliseconds);
+// Holds the clock still but for DesktopAdvanceClock, so a test's delays do not depend on how fast the
+// machine runs it.
+void DesktopHoldClock(bool hold);
 // The window system's clock in milliseconds: the time of messages and timers.
 DWORD DesktopTime();
 

@@ -75,6 +75,8 @@ void DesktopAdvanceClock(DWORD milliseconds) {
   Sys().backend->wake();
 }
 
+void DesktopHoldClock(bool hold) { ClockHold(hold); }
+
 DWORD DesktopTime() { return ClockNow(); }
 
 bool SaveWindowPng(HWND topLevel, const std::string& path) {

@@ -13,11 +13,14 @@ class ToolTipTest : public ControlsTest {
  protected:
   void SetUp() override {
     ControlsTest::SetUp();
+    // The delays are counted to the millisecond: real time passing between two steps must not count.
+    win::DesktopHoldClock(true);
     tip_ = createTip(0);
     addTool(tip_, 1, "Play");
   }
   void TearDown() override {
     win::DesktopActivateApp(true);
+    win::DesktopHoldClock(false);
     ControlsTest::TearDown();
   }
 
