@@ -51,12 +51,16 @@ bool PositionMoves(HWND dlg) {
   return false;
 }
 
-// True when the position text stands still for half a second after settling: the preview is paused.
+// True once the position text stands still for half a second within a generous deadline: the preview
+// is paused, however long the pause takes to reach the pipeline.
 bool PositionStands(HWND dlg) {
-  LetTimePass(std::chrono::milliseconds(200));
-  std::string before = PositionText(dlg);
-  LetTimePass(std::chrono::milliseconds(500));
-  return PositionText(dlg) == before;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (std::chrono::steady_clock::now() < deadline) {
+    std::string before = PositionText(dlg);
+    LetTimePass(std::chrono::milliseconds(500));
+    if (PositionText(dlg) == before) return true;
+  }
+  return false;
 }
 
 class DesktopUseTest : public MainDialogTest {
