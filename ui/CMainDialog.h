@@ -2,6 +2,7 @@
 // and the commands that reach outside the program.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "controls/CRangeSlider.h"
@@ -132,6 +133,9 @@ class CMainDialog : public CDialog {
   char m_szSourcePath[MAX_PATH];
   char m_szSaveDir[MAX_PATH];
   LONGLONG m_llDurationMs;
+  // The position text of the last timer tick: a paused preview asks for the same text 100 times a second.
+  int m_nPosTextMs = -1;
+  std::string m_strPosText;
   CBrush m_brBackground;
   CString m_strStartFile;
   int m_nStartOtherFiles;

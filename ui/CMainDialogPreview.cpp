@@ -138,7 +138,11 @@ void CMainDialog::UpdatePosition() {
   if (m_pGraph == nullptr) return;
   int nPosMs = ToMs32(m_pGraph->GetCurrentPosition());
   m_slider.SendMessage(TBM_SETPOS, TRUE, nPosMs);
-  SetDlgItemText(IDC_POSITION_TEXT, FormatTimeText(nPosMs).c_str());
+  if (nPosMs != m_nPosTextMs) {
+    m_strPosText = FormatTimeText(nPosMs);
+    m_nPosTextMs = nPosMs;
+  }
+  SetDlgItemText(IDC_POSITION_TEXT, m_strPosText.c_str());
   m_slider.TrackPosition(nPosMs);
 }
 

@@ -414,8 +414,14 @@ bool Sdl2Backend::desktopHasNews() {
   // where polling the socket cannot see them. With no request since the last full look it read
   // nothing, and a quiet socket is then enough.
   if (XEventsQueued(display, QueuedAlready) == 0 && XNextRequest(display) == requestsAtLastLook_) {
+    // A message loop looks several times between two waits; one look at the socket per millisecond
+    // is enough to keep the desktop's input ahead of timers and painting.
+    if (quietAtTicks_ == SDL_GetTicks()) return false;
     pollfd socket{ConnectionNumber(display), POLLIN, 0};
-    if (poll(&socket, 1, 0) == 0) return false;
+    if (poll(&socket, 1, 0) == 0) {
+      quietAtTicks_ = SDL_GetTicks();
+      return false;
+    }
   }
   int queued = XEventsQueued(display, QueuedAfterFlush);
   requestsAtLastLook_ = XNextRequest(display);
@@ -457,6 +463,7 @@ bool Sdl2Backend::waitForEvents(int timeoutMs) {
   int limit = timeoutMs;
   if (count == 1 && (limit < 0 || limit > kFallbackMs)) limit = kFallbackMs;
   poll(fds, static_cast<nfds_t>(count), limit);
+  if (count == 2 && fds[1].revents == 0) quietAtTicks_ = SDL_GetTicks();
   uint64_t value = 0;
   if (fds[0].revents != 0 && read(wakeFd_, &value, sizeof(value)) > 0) wakePending_ = false;
   return count == 1 || fds[1].revents != 0;

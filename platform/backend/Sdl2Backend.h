@@ -82,6 +82,7 @@ class Sdl2Backend : public Backend {
   bool x11Checked_ = false;
   uint32_t lastPumpTicks_ = 0;
   unsigned long requestsAtLastLook_ = 0;
+  uint32_t quietAtTicks_ = 0;  // when the desktop's socket was last seen with nothing to read
   SDL_Cursor* cursor_ = nullptr;
   // When the desktop took the keyboard focus from our windows (0: it did not); see wait().
   uint32_t focusLostAt_ = 0;

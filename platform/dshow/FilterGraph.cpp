@@ -320,8 +320,12 @@ HRESULT FilterGraph::GetState(LONG, OAFilterState* state) {
 gint64 FilterGraph::PositionNs() const {
   gint64 position = 0;
   if (m_pipeline.QueryPosition(&position) && position >= 0) m_lastPosition = std::max<gint64>(0, position - m_origin);
-  gint64 duration = 0;
-  if (m_pipeline.QueryDuration(&duration)) m_lastDuration = duration;
+  // The duration only bounds the position, and asking for it walks the whole pipeline on every tick
+  // of the window's timer: it is asked again only once the position reaches the one known so far.
+  if (m_lastDuration <= 0 || m_lastPosition >= m_lastDuration) {
+    gint64 duration = 0;
+    if (m_pipeline.QueryDuration(&duration)) m_lastDuration = duration;
+  }
   if (m_lastDuration > 0) m_lastPosition = std::min(m_lastPosition, m_lastDuration);
   return m_lastPosition;
 }
