@@ -141,6 +141,7 @@ void Sdl2Backend::createWindow(HWND hwnd, const RECT& rc, WindowKind kind, gdi::
   SDL_Window* window =
       SDL_CreateWindow("", rc.left * scale_, rc.top * scale_, w * scale_, h * scale_, FlagsFor(kind));
   if (!window) return;
+  if (surface) surface->setScale(scale_);
   // WM_TRANSIENT_FOR: stacked above its owner and kept out of the task bar.
   if (dialog) SDL_SetWindowModalFor(window, ownerIt->second.window);
   windows_[hwnd] = NativeWindow{window, surface, false, POINT{rc.left, rc.top}};
@@ -222,42 +223,25 @@ void Sdl2Backend::presentRegion(NativeWindow& native, const gdi::Region& region)
     RECT part{std::max<LONG>(0, r.left), std::max<LONG>(0, r.top), std::min<LONG>(maxW, r.right),
               std::min<LONG>(maxH, r.bottom)};
     if (part.right <= part.left || part.bottom <= part.top) continue;
-    if (scale_ == 1) {
-      copyRect(source, part, target);
+    const SDL_Rect shown{static_cast<int>(part.left) * scale_, static_cast<int>(part.top) * scale_,
+                         static_cast<int>(part.right - part.left) * scale_,
+                         static_cast<int>(part.bottom - part.top) * scale_};
+    const gdi::DeviceImage* device = source.deviceImage();
+    if (device != nullptr) {
+      copyPixels(device->row(shown.y) + shown.x, device->width(), shown, target);
     } else {
-      copyRectScaled(source, part, target);
+      copyPixels(source.row(part.top) + part.left, source.width(), shown, target);
     }
-    rects.push_back(SDL_Rect{static_cast<int>(part.left) * scale_, static_cast<int>(part.top) * scale_,
-                             static_cast<int>(part.right - part.left) * scale_,
-                             static_cast<int>(part.bottom - part.top) * scale_});
+    rects.push_back(shown);
   }
   if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
   if (!rects.empty()) SDL_UpdateWindowSurfaceRects(native.window, rects.data(), static_cast<int>(rects.size()));
 }
 
-void Sdl2Backend::copyRect(const gdi::Surface& source, const RECT& part, SDL_Surface* target) {
-  const uint32_t* src = source.row(part.top) + part.left;
-  auto* dst = static_cast<uint8_t*>(target->pixels) + part.top * target->pitch +
-              part.left * target->format->BytesPerPixel;
-  SDL_ConvertPixels(part.right - part.left, part.bottom - part.top, SDL_PIXELFORMAT_RGB888, src, source.width() * 4,
-                    target->format->format, dst, target->pitch);
-}
-
-// Each pixel becomes a square of scale_ x scale_ device pixels: one widened row, converted once and
-// written scale_ times.
-void Sdl2Backend::copyRectScaled(const gdi::Surface& source, const RECT& part, SDL_Surface* target) {
-  const int width = (part.right - part.left) * scale_;
-  std::vector<uint32_t> widened(static_cast<size_t>(width));
-  for (LONG y = part.top; y < part.bottom; ++y) {
-    const uint32_t* src = source.row(y) + part.left;
-    for (int x = 0; x < width; ++x) widened[static_cast<size_t>(x)] = src[x / scale_];
-    for (int repeat = 0; repeat < scale_; ++repeat) {
-      auto* dst = static_cast<uint8_t*>(target->pixels) + (y * scale_ + repeat) * target->pitch +
-                  part.left * scale_ * target->format->BytesPerPixel;
-      SDL_ConvertPixels(width, 1, SDL_PIXELFORMAT_RGB888, widened.data(), width * 4, target->format->format, dst,
-                        target->pitch);
-    }
-  }
+void Sdl2Backend::copyPixels(const uint32_t* source, int sourceWidth, const SDL_Rect& part, SDL_Surface* target) {
+  auto* dst = static_cast<uint8_t*>(target->pixels) + part.y * target->pitch + part.x * target->format->BytesPerPixel;
+  SDL_ConvertPixels(part.w, part.h, SDL_PIXELFORMAT_RGB888, source, sourceWidth * 4, target->format->format, dst,
+                    target->pitch);
 }
 
 void Sdl2Backend::present(HWND hwnd) {

@@ -13,6 +13,7 @@
 struct SDL_Window;
 struct SDL_Cursor;
 struct SDL_Surface;
+struct SDL_Rect;
 union SDL_Event;
 typedef struct _XDisplay Display;
 
@@ -70,8 +71,8 @@ class Sdl2Backend : public Backend {
   // A window-relative event position on the screen; the last one when the window is not ours.
   POINT screenPoint(uint32_t windowId, int x, int y);
   void presentRegion(NativeWindow& native, const gdi::Region& region);
-  void copyRect(const gdi::Surface& source, const RECT& part, SDL_Surface* target);
-  void copyRectScaled(const gdi::Surface& source, const RECT& part, SDL_Surface* target);
+  // Copies `part` of the target from `source` (rows of `sourceWidth` pixels, starting at part's corner).
+  void copyPixels(const uint32_t* source, int sourceWidth, const SDL_Rect& part, SDL_Surface* target);
 
   std::unordered_map<HWND, NativeWindow> windows_;
   std::atomic<bool> wakePending_{false};

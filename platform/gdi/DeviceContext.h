@@ -50,6 +50,8 @@ class DeviceContext : public GdiObject {
 
   DWORD type() const override { return surface_ != nullptr ? OBJ_DC : OBJ_MEMDC; }
   bool isMemory() const { return surface_ == nullptr; }
+  // The window surface a window DC draws on; nullptr for memory DCs.
+  Surface* surface() const { return surface_; }
 
   DcState& state() { return state_; }
   const DcState& state() const { return state_; }

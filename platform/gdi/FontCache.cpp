@@ -36,10 +36,11 @@ LONG FontCache::ScaledHeight(const char* faceName, LONG height) {
   return height;
 }
 
-std::shared_ptr<FontFace> FontCache::face(const LOGFONT& lf) {
+std::shared_ptr<FontFace> FontCache::face(const LOGFONT& lf, int scale) {
   FontRequest request;
   request.family = FamilyFor(lf.lfFaceName);
   request.height = ScaledHeight(lf.lfFaceName, lf.lfHeight);
+  if (scale > 1) request.height = request.height == 0 ? -FontFace::kDefaultPixelSize * scale : request.height * scale;
   request.weight = lf.lfWeight == FW_DONTCARE ? FW_NORMAL : lf.lfWeight;
   request.italic = lf.lfItalic != 0;
   const std::string key = request.family + "|" + std::to_string(request.height) + "|" +

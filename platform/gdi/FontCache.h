@@ -15,7 +15,8 @@ class FontCache {
  public:
   static FontCache& instance();
 
-  std::shared_ptr<FontFace> face(const LOGFONT& lf);
+  // `scale` > 1 gives the face for a device with that many device pixels per pixel.
+  std::shared_ptr<FontFace> face(const LOGFONT& lf, int scale = 1);
 
   // The family fontconfig is asked for: the platform's classic user-interface faces map to
   // metric-compatible free faces; other names go through unchanged.

@@ -9,8 +9,6 @@
 namespace gdi {
 namespace {
 
-constexpr int kDefaultPixelSize = 12;
-
 bool MatchedFile(FcPattern* pattern, std::string* file, int* index) {
   FcResult result = FcResultNoMatch;
   FcPattern* match = FcFontMatch(nullptr, pattern, &result);
@@ -48,7 +46,7 @@ FontFace::FontFace(FT_Library library, const FontRequest& request) : library_(li
     if (request_.height > 0) pixelSize_ = emFromCellHeight(request_.height);
   }
   if (request_.height < 0) pixelSize_ = -request_.height;
-  if (request_.height == 0) pixelSize_ = kDefaultPixelSize;
+  if (request_.height == 0) pixelSize_ = FontFace::kDefaultPixelSize;
   pixelSize_ = std::clamp(pixelSize_, 1, 1000);
   for (auto& [key, face] : openFaces_) FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize_));
   computeMetrics();

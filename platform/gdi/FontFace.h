@@ -43,6 +43,9 @@ struct FontRequest {
 
 class FontFace {
  public:
+  // The em size of a request for height 0.
+  static constexpr int kDefaultPixelSize = 12;
+
   FontFace(FT_Library library, const FontRequest& request);
   ~FontFace();
   FontFace(const FontFace&) = delete;

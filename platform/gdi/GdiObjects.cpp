@@ -12,6 +12,15 @@ FontFace& Font::face() const {
   return *face_;
 }
 
+FontFace& Font::scaledFace(int scale) const {
+  if (scale <= 1) return face();
+  if (!scaledFace_ || scaledFaceScale_ != scale) {
+    scaledFace_ = FontCache::instance().face(logFont, scale);
+    scaledFaceScale_ = scale;
+  }
+  return *scaledFace_;
+}
+
 bool BitmapSizeAllowed(int width, int height) {
   return width > 0 && height > 0 && width <= kMaxBitmapSide && height <= kMaxBitmapSide &&
          static_cast<int64_t>(width) * height <= kMaxBitmapPixels;

@@ -61,11 +61,15 @@ class Font : public GdiObject {
   DWORD type() const override { return OBJ_FONT; }
   // Resolved on first use, so creating a font never touches FreeType.
   FontFace& face() const;
+  // The same font for a device with `scale` device pixels per pixel.
+  FontFace& scaledFace(int scale) const;
 
   LOGFONT logFont;
 
  private:
   mutable std::shared_ptr<FontFace> face_;
+  mutable std::shared_ptr<FontFace> scaledFace_;
+  mutable int scaledFaceScale_ = 0;
 };
 
 class RegionObject : public GdiObject {

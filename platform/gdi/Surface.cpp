@@ -11,6 +11,13 @@ Surface::Surface(int width, int height)
       height_(std::max(height, 0)),
       pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_), 0) {}
 
+Surface::~Surface() = default;
+
+void Surface::setScale(int scale) {
+  if (scale == this->scale()) return;
+  device_ = scale > 1 ? std::make_unique<DeviceImage>(data(), width_, height_, scale) : nullptr;
+}
+
 void Surface::resize(int width, int height) {
   width = std::max(width, 0);
   height = std::max(height, 0);
@@ -25,11 +32,18 @@ void Surface::resize(int width, int height) {
   width_ = width;
   height_ = height;
   dirty_.intersect(RECT{0, 0, width_, height_});
+  if (device_) device_->resize(width_, height_);
 }
 
-void Surface::markDirty(const RECT& rc) { dirty_.add(IntersectRectRaw(rc, RECT{0, 0, width_, height_})); }
+// The device image takes the change at once, before text drawn there at device resolution covers it.
+void Surface::markDirty(const RECT& rc) {
+  const RECT changed = IntersectRectRaw(rc, RECT{0, 0, width_, height_});
+  if (device_) device_->follow(data(), changed);
+  dirty_.add(changed);
+}
 
 void Surface::markAllDirty() {
+  if (device_) device_->follow(data(), RECT{0, 0, width_, height_});
   dirty_.clear();
   dirty_.add(RECT{0, 0, width_, height_});
 }

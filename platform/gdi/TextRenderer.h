@@ -1,5 +1,6 @@
 // Draws runs of glyphs into a DC: antialiased coverage blended in the text colour, clipped to the
-// DC's clip and optionally to a rectangle.
+// DC's clip and optionally to a rectangle. On a window surface with a device image the run is drawn
+// there too, from the font at the device's size.
 #pragma once
 
 #include <optional>
@@ -24,6 +25,10 @@ class TextRenderer {
  private:
   void blendGlyph(const GlyphImage& glyph, int x, int y, uint32_t color, const RECT& area);
   void fill(const RECT& rc, uint32_t color, const std::optional<RECT>& limit);
+  void drawOnDevice(DeviceImage& device, POINT origin, std::u32string_view text,
+                    const std::vector<size_t>& underlined, const std::optional<RECT>& limit, uint32_t color);
+  // The DC's clip and `limit` in device pixels.
+  std::vector<RECT> deviceAreas(int scale, const std::optional<RECT>& limit);
 
   DeviceContext& dc_;
   FontFace& face_;
