@@ -84,7 +84,9 @@ void TextRenderer::draw(POINT origin, std::u32string_view text, const std::vecto
   const RECT drawn = IntersectRectRaw(limit ? IntersectRectRaw(touched, *limit) : touched, dc_.clip().bounds());
   if (device != nullptr) {
     drawOnDevice(*device, origin, text, underlined, limit, color);
-    device->adoptText(dc_.surface()->data(), drawn);
+    // Glyphs at the device's size may reach a pixel past the surface's ones.
+    const RECT reach{drawn.left - 1, drawn.top - 1, drawn.right + 1, drawn.bottom + 1};
+    device->adoptText(dc_.surface()->data(), IntersectRectRaw(reach, dc_.clip().bounds()));
   }
   dc_.markDrawn(drawn);
 }
