@@ -4,7 +4,7 @@
 #
 # It makes a few short videos with ffmpeg in a temporary home folder, opens one, marks a part of it,
 # and photographs the main window, the Open window, the folder window and the extraction window, each
-# cropped to its window. Needs the packages of tools/bootstrap (xvfb, xdotool, imagemagick, ffmpeg).
+# cropped to its window, then the File Source box of the program shown at twice the size. Needs the packages of tools/bootstrap (xvfb, xdotool, imagemagick, ffmpeg).
 # Check the results by eye before committing them: the timing of a run can differ.
 #
 # The home folder's path shows in the pictures. By default it lies in a temporary folder; give a
@@ -146,3 +146,23 @@ eval "$(xdotool getwindowgeometry --shell "$progress")"
 xdotool mousemove $((X + 3 + 162)) $((Y + 3 + 93)) click 1
 sleep 5
 ls -l "$home/Documents"
+
+# --- the File Source box at twice the size, on a screen big enough for the doubled window ---
+kill "$app_pid" 2>/dev/null
+wait "$app_pid" 2>/dev/null || true
+kill "$xvfb_pid" 2>/dev/null
+display=":$((500 + RANDOM % 400))"
+export DISPLAY=$display
+Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+(cd "$home/Videos" && exec env HOME="$home" XDG_DOCUMENTS_DIR="$home/Documents" VELMORA_BACKEND=sdl2 VELMORA_SCALE=2 \
+  "$program" "Holiday 2023.avi") >"$work/program.log" 2>&1 &
+app_pid=$!
+main=$(newest_window 1)
+sleep 6
+eval "$(xdotool getwindowgeometry --shell "$main")"
+import -window root "$work/screen.png"
+# The box lies 386 x 22 pixels into the window at scale 1.
+convert "$work/screen.png" -crop "650x214+$((X + 772))+$((Y + 44))" +repage -strip "$images_dir/high-density-screen.png"
+echo "saved docs/images/high-density-screen.png (650x214)"
