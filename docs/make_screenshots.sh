@@ -4,7 +4,8 @@
 #
 # It makes a few short videos with ffmpeg in a temporary home folder, opens one, marks a part of it,
 # and photographs the main window, the Open window, the folder window and the extraction window, each
-# cropped to its window, then the File Source box of the program shown at twice the size. Needs the packages of tools/bootstrap (xvfb, xdotool, imagemagick, ffmpeg).
+# cropped to its window, then the File Source box of the program shown at twice the size. Needs the
+# packages of tools/bootstrap (xvfb, xdotool, imagemagick, ffmpeg).
 # Check the results by eye before committing them: the timing of a run can differ.
 #
 # The home folder's path shows in the pictures. By default it lies in a temporary folder; give a
