@@ -8,14 +8,12 @@
 namespace dshow {
 namespace {
 
-// Streaming threads allocate and free picture-sized buffers. After the first such free glibc raises
-// its threshold for serving blocks from mmap, and later buffers land in per-thread arenas that keep
-// their pages: resident memory then grew by megabytes with every file opened. A fixed threshold
-// returns big buffers to the system when they are freed, and two arenas bound what the rest keeps.
-void KeepMediaMemoryFlat() {
-  const int kMmapThresholdBytes = 128 * 1024;
+// Streaming threads allocate and free picture-sized buffers many times a second. glibc serves them
+// from its arenas once the first has been freed (it raises its mmap threshold), so playing costs no
+// page faults; two arenas bound what the threads keep, and ReturnFreedMediaMemory gives the freed
+// pages back when a pipeline ends, so resident memory does not grow with every file opened.
+void BoundMediaArenas() {
   const int kArenas = 2;
-  mallopt(M_MMAP_THRESHOLD, kMmapThresholdBytes);
   mallopt(M_ARENA_MAX, kArenas);
 }
 
@@ -25,10 +23,12 @@ bool EnsureGStreamer() {
   static std::once_flag once;
   static bool ready = false;
   std::call_once(once, [] {
-    KeepMediaMemoryFlat();
+    BoundMediaArenas();
     ready = gst_init_check(nullptr, nullptr, nullptr);
   });
   return ready;
 }
+
+void ReturnFreedMediaMemory() { malloc_trim(0); }
 
 }  // namespace dshow

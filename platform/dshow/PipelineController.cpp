@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/dshow/GstRuntime.h"
+
 namespace dshow {
 
 PipelineController::PipelineController(EventQueue& events) : m_events(events) {}
@@ -30,6 +32,7 @@ void PipelineController::Shutdown() {
   gst_object_unref(bus);
   gst_object_unref(m_pipeline);
   m_pipeline = nullptr;
+  ReturnFreedMediaMemory();
   std::lock_guard lock(m_mutex);
   m_prerolls = 0;
   m_endOfStream = false;
