@@ -109,7 +109,10 @@ void CMainDialog::SetStartFile(LPCTSTR pszPath, int nOtherFiles) {
 LRESULT CMainDialog::OnOpenStartFile(WPARAM /*wParam*/, LPARAM /*lParam*/) {
   CString strPath = m_strStartFile;
   m_strStartFile.Empty();
-  if (!strPath.IsEmpty()) OpenVideoFile(strPath, m_nStartOtherFiles);
+  if (strPath.IsEmpty()) return 0;
+  // Opening takes a moment (the media framework starts); the window is shown whole meanwhile.
+  UpdateWindow();
+  OpenVideoFile(strPath, m_nStartOtherFiles);
   return 0;
 }
 

@@ -21,6 +21,9 @@ namespace {
 
 // SDL talks to an input method over D-Bus besides the X server: it is pumped now and then regardless.
 constexpr uint32_t kPumpAnywayMs = 100;
+// Each present waits for the X server to take the pixels. Changes that come faster than a screen
+// shows them (the position text changes on every 10 ms tick while playing) are gathered instead.
+constexpr uint32_t kPresentIntervalMs = 16;
 
 SDL_Surface* SurfaceFromImage(const ArgbImage& image) {
   return SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(image.pixels.data()), image.width, image.height, 32,
@@ -246,9 +249,29 @@ void Sdl2Backend::copyPixels(const uint32_t* source, int sourceWidth, const SDL_
 
 void Sdl2Backend::present(HWND hwnd) {
   auto it = windows_.find(hwnd);
-  if (it == windows_.end() || !it->second.visible) return;
-  gdi::Region dirty = it->second.surface->takeDirty();
-  if (!dirty.empty()) presentRegion(it->second, dirty);
+  if (it == windows_.end()) return;
+  NativeWindow& native = it->second;
+  native.presentDeferred = false;
+  if (!native.visible || !native.surface->hasDirty()) return;
+  const uint32_t now = SDL_GetTicks();
+  if (now - native.presentedAt < kPresentIntervalMs) {
+    native.presentDeferred = true;
+    return;
+  }
+  native.presentedAt = now;
+  presentRegion(native, native.surface->takeDirty());
+}
+
+int Sdl2Backend::untilDeferredPresent() const {
+  int until = -1;
+  const uint32_t now = SDL_GetTicks();
+  for (const auto& [hwnd, native] : windows_) {
+    if (!native.presentDeferred || !native.visible || !native.surface->hasDirty()) continue;
+    const uint32_t since = now - native.presentedAt;
+    const int left = since >= kPresentIntervalMs ? 0 : static_cast<int>(kPresentIntervalMs - since);
+    until = until < 0 ? left : std::min(until, left);
+  }
+  return until;
 }
 
 void Sdl2Backend::setCursor(const ArgbImage* image) {
@@ -470,9 +493,12 @@ void Sdl2Backend::deactivateIfFocusStaysAway() {
 }
 
 int Sdl2Backend::waitLimit(int timeoutMs) const {
-  if (focusLostAt_ == 0) return timeoutMs;
-  const int kCheckMs = 50;
-  return (timeoutMs < 0 || timeoutMs > kCheckMs) ? kCheckMs : timeoutMs;
+  const int kFocusCheckMs = 50;
+  int limit = timeoutMs;
+  for (int bound : {focusLostAt_ != 0 ? kFocusCheckMs : -1, untilDeferredPresent()}) {
+    if (bound >= 0 && (limit < 0 || limit > bound)) limit = bound;
+  }
+  return limit;
 }
 
 void Sdl2Backend::wake() {

@@ -50,6 +50,8 @@ class Sdl2Backend : public Backend {
     gdi::Surface* surface = nullptr;
     bool visible = false;
     POINT origin{0, 0};  // where this layer last put the window
+    uint32_t presentedAt = 0;     // ticks of the last present
+    bool presentDeferred = false;  // changed, and shown at the next present after the interval
   };
 
   explicit Sdl2Backend(int wakeFd) : wakeFd_(wakeFd) {}
@@ -89,6 +91,8 @@ class Sdl2Backend : public Backend {
   uint32_t focusLostAt_ = 0;
   void deactivateIfFocusStaysAway();
   int waitLimit(int timeoutMs) const;
+  // Milliseconds until a deferred present is due, or -1 when none waits.
+  int untilDeferredPresent() const;
   POINT lastPointer_{0, 0};
   // Device pixels per pixel of the window system (1 or 2): windows, pointer and pictures scale together.
   int scale_ = 1;

@@ -38,6 +38,7 @@ class Surface {
 
   void markDirty(const RECT& rc);
   void markAllDirty();
+  bool hasDirty() const { return !dirty_.empty(); }
   // Returns and forgets the changed area.
   Region takeDirty();
 

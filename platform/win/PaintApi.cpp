@@ -147,6 +147,8 @@ BOOL RedrawWindow(HWND hwnd, const RECT* rcUpdate, HRGN rgnUpdate, UINT flags) {
 BOOL UpdateWindow(HWND hwnd) {
   if (!IsWindow(hwnd)) return FALSE;
   win::PaintNow(hwnd, true);
+  // What UpdateWindow paints is on the screen when it returns, also when a long step follows it.
+  win::PresentRootOf(hwnd);
   return TRUE;
 }
 

@@ -109,6 +109,11 @@ void PaintNow(HWND hwnd, bool withChildren) {
   for (HWND child : children) PaintNow(child, true);
 }
 
+void PresentRootOf(HWND hwnd) {
+  Window* root = RootOf(Sys().find(hwnd));
+  if (root && root->hasNativeWindow && root->isVisibleFlag()) Sys().backend->present(root->handle);
+}
+
 void PresentAll() {
   WindowSystem& sys = Sys();
   for (HWND top : sys.windows.topLevels()) {

@@ -32,6 +32,8 @@ void PaintNow(HWND hwnd, bool withChildren);
 
 // Shows every top-level window's changed pixels.
 void PresentAll();
+// Shows what was painted in the top-level window of `hwnd` without waiting for the thread to go idle.
+void PresentRootOf(HWND hwnd);
 
 // DCs handed out by GetDC, GetWindowDC and BeginPaint.
 HDC CreateWindowDC(HWND hwnd, bool wholeWindow, const gdi::Region* clipInClient);
