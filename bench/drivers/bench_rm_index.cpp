@@ -3,8 +3,9 @@
 // Seeking in a RealMedia file without an index, against the same content in AVI, in the paused
 // preview as the main window runs it: the time the background scan takes to build the index after the
 // file opens, and the time from SetPositions to a position at 90 % until its picture is painted: in
-// the AVI, in the RealMedia file for the first seek after the index arrived (it restarts the demuxer
-// once, with the index) and for the seeks after that. Prints one line of figures on stdout. With
+// the AVI, in the RealMedia file for the first seek a second after the index arrived and for the seeks
+// after that. Prints one line of figures on stdout, with the number of sources reading the RealMedia
+// file without its index when the index was ready and a second later, before the first seek. With
 // --scan, only the time the scan takes from opening the file until its index is built.
 #include <chrono>
 #include <cstdio>
@@ -19,6 +20,7 @@ namespace {
 constexpr int kPictureWidth = 432;
 constexpr int kPictureHeight = 350;
 constexpr std::chrono::seconds kPaintTimeout{300};
+constexpr std::chrono::milliseconds kIdleAfterIndex{1000};
 
 double MsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -76,6 +78,11 @@ int main(int argc, char** argv) {
   }
   index->WaitForScan();
   const double indexMs = MsSince(opened);
+  // A user seeks a moment after the index arrived, not within the same millisecond.
+  // 1 when the preview started before the index was built, so that it has to restart on it.
+  const int withoutIndex = index->ReadersWithoutIndex();
+  preview.PumpFor(kIdleAfterIndex);
+  const int stillWithoutIndex = index->ReadersWithoutIndex();
   auto table = index->Table();
   size_t points = 0;
   if (table) {
@@ -85,8 +92,8 @@ int main(int argc, char** argv) {
   const double laterSeek = TimeSeek(preview, PercentOf(preview, 89));
   const double laterSeek2 = TimeSeek(preview, PercentOf(preview, 91));
   std::printf("open_ms=%.1f index_ready_ms=%.1f seek_points=%zu index_kb=%.1f avi_seek_ms=%.1f "
-              "rm_first_seek_ms=%.1f rm_seek_ms=%.1f rm_seek2_ms=%.1f\n",
+              "rm_first_seek_ms=%.1f rm_seek_ms=%.1f rm_seek2_ms=%.1f readers_without_index=%d,%d\n",
               openMs, indexMs, points, points * sizeof(dshow::RealMediaSeekPoint) / 1024.0, aviSeek, firstSeek,
-              laterSeek, laterSeek2);
+              laterSeek, laterSeek2, withoutIndex, stillWithoutIndex);
   return firstSeek >= 0 && laterSeek >= 0 ? 0 : 1;
 }

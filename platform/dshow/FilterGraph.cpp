@@ -72,6 +72,7 @@ FilterGraph::FilterGraph() = default;
 
 FilterGraph::~FilterGraph() {
   // Streaming threads call into the members below until the pipeline has stopped.
+  m_positioner.Close();
   m_pipeline.Shutdown();
   for (NamedFilter& entry : m_filters) entry.filter->Release();
 }
@@ -141,6 +142,7 @@ HRESULT FilterGraph::RenderFile(LPCWSTR file, LPCWSTR playList) {
   HRESULT hr = BuildPreview(uri);
   if (FAILED(hr)) {
     ReportBuildFailure(hr);
+    m_positioner.Close();
     m_pipeline.Shutdown();
     return hr;
   }
@@ -293,20 +295,20 @@ HRESULT FilterGraph::Run() {
   }
   m_state = State_Running;
   m_pipeline.NoteActivity();
-  return m_pipeline.SetState(GST_STATE_PLAYING) ? S_OK : E_FAIL;
+  return m_positioner.ChangeState(GST_STATE_PLAYING) ? S_OK : E_FAIL;
 }
 
 HRESULT FilterGraph::Pause() {
   if (m_mode == Mode::Empty) return VFW_E_WRONG_STATE;
   m_state = State_Paused;
-  return m_pipeline.SetState(GST_STATE_PAUSED) ? S_OK : E_FAIL;
+  return m_positioner.ChangeState(GST_STATE_PAUSED) ? S_OK : E_FAIL;
 }
 
 HRESULT FilterGraph::Stop() {
   if (m_mode == Mode::Empty) return S_OK;
   // Paused, not READY: the position stays for the next Run.
   m_state = State_Stopped;
-  return m_pipeline.SetState(GST_STATE_PAUSED) ? S_OK : E_FAIL;
+  return m_positioner.ChangeState(GST_STATE_PAUSED) ? S_OK : E_FAIL;
 }
 
 HRESULT FilterGraph::GetState(LONG, OAFilterState* state) {
@@ -318,13 +320,17 @@ HRESULT FilterGraph::GetState(LONG, OAFilterState* state) {
 // ---- Seeking ----
 
 gint64 FilterGraph::PositionNs() const {
+  // While the demuxer restarts on a late RealMedia index the pipeline's answers are passing states:
+  // the last true ones stand. Asked after the query, so that a restart begun meanwhile counts.
   gint64 position = 0;
-  if (m_pipeline.QueryPosition(&position) && position >= 0) m_lastPosition = std::max<gint64>(0, position - m_origin);
+  bool answered = m_pipeline.QueryPosition(&position) && position >= 0;
+  if (answered && !m_positioner.Restarting()) m_lastPosition = std::max<gint64>(0, position - m_origin);
   // The duration only bounds the position, and asking for it walks the whole pipeline on every tick
   // of the window's timer: it is asked again only once the position reaches the one known so far.
   if (m_lastDuration <= 0 || m_lastPosition >= m_lastDuration) {
     gint64 duration = 0;
-    if (m_pipeline.QueryDuration(&duration)) m_lastDuration = duration;
+    answered = m_pipeline.QueryDuration(&duration);
+    if (answered && !m_positioner.Restarting()) m_lastDuration = duration;
   }
   if (m_lastDuration > 0) m_lastPosition = std::min(m_lastPosition, m_lastDuration);
   return m_lastPosition;
@@ -334,7 +340,7 @@ HRESULT FilterGraph::GetDuration(LONGLONG* duration) {
   if (!duration) return E_POINTER;
   if (m_mode == Mode::Empty) return VFW_E_WRONG_STATE;
   gint64 value = 0;
-  if (m_pipeline.QueryDuration(&value) && value > 0) {
+  if (m_pipeline.QueryDuration(&value) && value > 0 && !m_positioner.Restarting()) {
     m_lastDuration = value;
   } else if (m_pipeline.AtEndOfStream() && m_stop < 0) {
     // A stream that tells no duration (an elementary stream) has one once it has played to its end.

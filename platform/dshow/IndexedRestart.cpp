@@ -4,7 +4,6 @@
 #include <cstring>
 #include <thread>
 
-#include "platform/dshow/RealMediaSource.h"
 
 namespace dshow {
 
@@ -51,9 +50,18 @@ void IndexedRestart::Notice(GstElement* element) {
   }
 }
 
-bool IndexedRestart::Worthwhile() const {
+RealMediaSource::LateIndex IndexedRestart::SourceIndex() const {
   std::lock_guard lock(m_mutex);
-  return m_source && m_demuxer && RealMediaSource::IndexArrivedLate(m_source);
+  return m_source ? RealMediaSource::IndexState(m_source) : RealMediaSource::LateIndex::None;
+}
+
+bool IndexedRestart::Worthwhile() const {
+  bool demuxer;
+  {
+    std::lock_guard lock(m_mutex);
+    demuxer = m_demuxer != nullptr;
+  }
+  return demuxer && SourceIndex() == RealMediaSource::LateIndex::Arrived;
 }
 
 void IndexedRestart::OnDemuxerPad(GstElement*, GstPad* pad, gpointer data) {

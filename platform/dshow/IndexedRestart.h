@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "platform/dshow/PipelineController.h"
+#include "platform/dshow/RealMediaSource.h"
 
 namespace dshow {
 
@@ -22,6 +23,8 @@ class IndexedRestart {
 
   // For every element the pipeline adds (any thread): remembers the newest source and demuxer.
   void Notice(GstElement* element);
+  // Whether the running source started without the index, and whether it has arrived since.
+  RealMediaSource::LateIndex SourceIndex() const;
   // Whether a seek should restart the running source: it started without an index that is ready now.
   bool Worthwhile() const;
   // Restarts the pipeline and seeks its new demuxer to `start` (to `stop`, -1 for the end), stream

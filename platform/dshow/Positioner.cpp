@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/dshow/RealMediaSource.h"
+
 namespace dshow {
 
 namespace {
@@ -15,6 +17,8 @@ constexpr gint64 kLeadIn = 2 * GST_SECOND;
 // a gap. The extraction seeks this much earlier; the clipper cuts the decoded sound to the sample.
 constexpr gint64 kDecoderLeadIn = GST_SECOND / 2;
 constexpr std::chrono::seconds kSettleTimeout{5};
+// How often the background watch looks whether a RealMedia index has arrived.
+constexpr std::chrono::milliseconds kIndexWatchInterval{50};
 
 }  // namespace
 
@@ -27,17 +31,86 @@ void Positioner::OnElementAdded(GstBin*, GstBin*, GstElement* element, gpointer 
   GstElementFactory* factory = gst_element_get_factory(element);
   if (factory && std::strcmp(GST_OBJECT_NAME(factory), "mpegpsdemux") == 0) self->m_method = Method::LeadIn;
   self->m_indexedRestart.Notice(element);
+  if (self->m_skipper && RealMediaSource::IsSource(element)) self->StartWatchingIndex();
+}
+
+void Positioner::StartWatchingIndex() {
+  std::lock_guard lock(m_watchMutex);
+  if (m_watching || m_closing) return;
+  m_watching = true;
+  m_watcher = std::thread([this] { WatchIndex(); });
+}
+
+void Positioner::Close() {
+  {
+    std::lock_guard lock(m_watchMutex);
+    m_closing = true;
+  }
+  m_watchWake.notify_all();
+  if (m_watcher.joinable()) m_watcher.join();
+  std::lock_guard lock(m_watchMutex);
+  m_closing = false;
+  m_watching = false;
+}
+
+void Positioner::WatchIndex() {
+  std::unique_lock lock(m_watchMutex);
+  while (!m_watchWake.wait_for(lock, kIndexWatchInterval, [&] { return m_closing; })) {
+    lock.unlock();
+    bool done = RestartOnArrivedIndex();
+    lock.lock();
+    if (done) return;
+  }
+}
+
+bool Positioner::RestartOnArrivedIndex() {
+  // A seek or a state change under way goes first; the watch looks again later.
+  std::unique_lock lock(m_mutex, std::try_to_lock);
+  if (!lock.owns_lock() || !m_pipeline.Prerolled()) return false;
+  switch (m_indexedRestart.SourceIndex()) {
+    case RealMediaSource::LateIndex::None:
+      return true;
+    case RealMediaSource::LateIndex::Pending:
+      return false;
+    case RealMediaSource::LateIndex::Arrived:
+      break;
+  }
+  // At the end a restart would end the stream again, and the window would hear of it twice.
+  gint64 position = -1;
+  if (m_pipeline.AtEndOfStream() || !m_indexedRestart.Worthwhile() ||
+      !gst_element_query_position(m_pipeline.Pipeline(), GST_FORMAT_TIME, &position) || position < 0) {
+    return false;
+  }
+  m_restarting = true;
+  uint64_t prerolls = 0;
+  if (m_indexedRestart.Run(m_pipeline, position, DemuxerStop(m_stop), m_wanted, &prerolls)) {
+    m_method = Method::Accurate;
+  } else {
+    m_method = Method::Restart;
+    prerolls = Restart(position, m_wanted);
+  }
+  m_pipeline.WaitForPrerollAfter(prerolls, kSettleTimeout);
+  m_restarting = false;
+  return true;
+}
+
+bool Positioner::ChangeState(GstState state) {
+  std::lock_guard lock(m_mutex);
+  m_wanted = state;
+  return m_pipeline.SetState(state);
 }
 
 bool Positioner::Seek(gint64 start, gint64 stop, GstState resume, bool settle) {
+  std::lock_guard lock(m_mutex);
   if (!m_pipeline.Pipeline() || !m_pipeline.Prerolled()) return false;
   if (start >= 0) start += m_origin;
   if (stop >= 0) stop += m_origin;
+  if (stop >= 0) m_stop = stop;
   if (m_clipper && start >= 0) m_clipper->SetRange(start, stop);
   gint64 demuxerStop = DemuxerStop(stop);
   if (start < 0) return SeekStop(demuxerStop);
 
-  uint64_t prerolls = m_pipeline.PrerollCount();
+  uint64_t prerolls = SettledPrerollCount();
   m_pipeline.ClearEndOfStream();
   bool done = false;
   if (m_method == Method::Accurate) {
@@ -58,6 +131,15 @@ bool Positioner::Seek(gint64 start, gint64 stop, GstState resume, bool settle) {
   }
   if (settle) m_pipeline.WaitForPrerollAfter(prerolls, kSettleTimeout);
   return true;
+}
+
+uint64_t Positioner::SettledPrerollCount() {
+  // A pause just asked for completes with a preroll of its own, which is not the seek's: it ends first.
+  uint64_t prerolls = m_pipeline.PrerollCount();
+  if (gst_element_get_state(m_pipeline.Pipeline(), nullptr, nullptr, 0) == GST_STATE_CHANGE_ASYNC) {
+    m_pipeline.WaitForPrerollAfter(prerolls, kSettleTimeout);
+  }
+  return m_pipeline.PrerollCount();
 }
 
 gint64 Positioner::DemuxerStop(gint64 stop) const {

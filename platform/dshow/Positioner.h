@@ -8,6 +8,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include "platform/dshow/IndexedRestart.h"
 #include "platform/dshow/PipelineController.h"
@@ -19,12 +22,25 @@ namespace dshow {
 class Positioner {
  public:
   explicit Positioner(PipelineController& pipeline) : m_pipeline(pipeline) {}
+  ~Positioner() { Close(); }
+  Positioner(const Positioner&) = delete;
+  Positioner& operator=(const Positioner&) = delete;
 
   // Preview: sink pads skip to the target. Extraction: the decoded sound is clipped to the range.
   void UseSkipper(SeekSkipper* skipper) { m_skipper = skipper; }
   void UseClipper(RangeClipper* clipper) { m_clipper = clipper; }
-  // Watches which demuxer the pipeline plugs; call before it prerolls.
+  // Watches which demuxer the pipeline plugs; call before it prerolls. A preview (one with a skipper)
+  // whose RealMedia source starts before the file's index is built restarts on the index as soon as
+  // it arrives, in the background, keeping its position and run state, so that the next seek finds
+  // a demuxer that can seek.
   void Watch(GstElement* pipeline);
+  // Ends that background watch; call before the pipeline is shut down.
+  void Close();
+  // While the background restart runs, the pipeline's answers about position are not to be believed.
+  bool Restarting() const { return m_restarting; }
+
+  // Sets the state the pipeline is meant to be in (PAUSED or PLAYING); waits for a background restart.
+  bool ChangeState(GstState state);
 
   // Positions given to Seek count from this stream time (the first frame's).
   void SetOrigin(gint64 origin) { m_origin = origin; }
@@ -37,6 +53,11 @@ class Positioner {
   enum class Method { Accurate, LeadIn, Restart };
 
   static void OnElementAdded(GstBin* bin, GstBin* sub, GstElement* element, gpointer self);
+  void StartWatchingIndex();
+  void WatchIndex();
+  // True once nothing is left to watch for.
+  bool RestartOnArrivedIndex();
+  uint64_t SettledPrerollCount();
   gint64 DemuxerStop(gint64 stop) const;
   bool SeekStop(gint64 stop);
   bool SeekFrom(gint64 seekStart, gint64 stop);
@@ -49,6 +70,18 @@ class Positioner {
   std::atomic<Method> m_method{Method::Accurate};
   IndexedRestart m_indexedRestart;
   gint64 m_origin = 0;
+
+  // Seeks, state changes and the background restart take turns.
+  std::mutex m_mutex;
+  GstState m_wanted = GST_STATE_PAUSED;
+  gint64 m_stop = -1;  // stream time, -1 for the end
+  std::atomic<bool> m_restarting{false};
+
+  std::mutex m_watchMutex;
+  std::condition_variable m_watchWake;
+  bool m_watching = false;
+  bool m_closing = false;
+  std::thread m_watcher;
 };
 
 }  // namespace dshow

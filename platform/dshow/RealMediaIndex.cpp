@@ -139,6 +139,11 @@ std::shared_ptr<const RealMediaIndexTable> RealMediaIndex::Table() const {
   return m_table;
 }
 
+bool RealMediaIndex::Scanning() const {
+  std::lock_guard lock(m_mutex);
+  return m_scanning;
+}
+
 void RealMediaIndex::WaitForScan() const {
   std::unique_lock lock(m_mutex);
   m_scanEnded.wait(lock, [&] { return !m_scanning; });

@@ -34,6 +34,10 @@ class RealMediaIndex {
   std::shared_ptr<const RealMediaIndexTable> Table() const;
   // Waits until the scan has ended, one way or the other.
   void WaitForScan() const;
+  bool Scanning() const;
+  // Sources reading the file that started before its index was built (their demuxer has none).
+  void AddReaderWithoutIndex(int change) { m_readersWithoutIndex += change; }
+  int ReadersWithoutIndex() const { return m_readersWithoutIndex; }
   // While held, scans wait before they begin: lets tests open a file before its index exists.
   static void HoldScans(bool hold);
 
@@ -50,6 +54,7 @@ class RealMediaIndex {
   bool m_scanning = true;
   std::shared_ptr<const RealMediaIndexTable> m_table;
   std::atomic<bool> m_stop{false};
+  std::atomic<int> m_readersWithoutIndex{0};
   std::thread m_thread;
 };
 

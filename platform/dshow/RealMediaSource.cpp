@@ -79,6 +79,7 @@ gboolean Start(GstBaseSrc* base) {
   }
   if (wait) index->WaitForScan();
   auto layout = std::make_unique<RealMediaLayout>(index->Header(), index->Tail(), index->Table());
+  if (!layout->HasIndex()) index->AddReaderWithoutIndex(1);
   std::lock_guard lock(state.mutex);
   state.fd = fd;
   state.layout = std::move(layout);
@@ -90,6 +91,7 @@ gboolean Stop(GstBaseSrc* base) {
   std::lock_guard lock(state.mutex);
   if (state.fd >= 0) close(state.fd);
   state.fd = -1;
+  if (state.layout && !state.layout->HasIndex()) state.index->AddReaderWithoutIndex(-1);
   state.layout.reset();
   return TRUE;
 }
@@ -244,11 +246,15 @@ bool RealMediaSource::IsSource(GstElement* element) {
   return element && G_TYPE_CHECK_INSTANCE_TYPE(element, SourceType());
 }
 
-bool RealMediaSource::IndexArrivedLate(GstElement* element) {
-  if (!IsSource(element)) return false;
+RealMediaSource::LateIndex RealMediaSource::IndexState(GstElement* element) {
+  if (!IsSource(element)) return LateIndex::None;
   SourceState& state = StateOf(element);
   std::lock_guard lock(state.mutex);
-  return state.layout && !state.layout->HasIndex() && state.index && state.index->Table();
+  // Not started yet: whether it will have the index is open.
+  if (!state.layout || !state.index) return LateIndex::Pending;
+  if (state.layout->HasIndex()) return LateIndex::None;
+  if (state.index->Table()) return LateIndex::Arrived;
+  return state.index->Scanning() ? LateIndex::Pending : LateIndex::None;
 }
 
 }  // namespace dshow

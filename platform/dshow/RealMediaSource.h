@@ -19,9 +19,11 @@ class RealMediaSource {
 
   // The URI to open `path` by: its file URI, or one of this source when the file needs it.
   static std::string UriForFile(const std::string& path, Use use);
-  // True when `element` is this source and it started before its file's index was built, so a
-  // demuxer reading it has none.
-  static bool IndexArrivedLate(GstElement* element);
+  // Whether `element` is this source, started before its file's index was built (so a demuxer
+  // reading it has none), and the index has been built since (Arrived), may still be (Pending: the
+  // scan runs, or the source has not started) or never will be for it (None).
+  enum class LateIndex { Pending, Arrived, None };
+  static LateIndex IndexState(GstElement* element);
   static bool IsSource(GstElement* element);
 };
 

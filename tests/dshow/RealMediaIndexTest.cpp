@@ -174,6 +174,15 @@ class RealMediaPreview : public RealMediaTest, public ::testing::WithParamInterf
     EXPECT_LE(std::abs(frame - FrameAt(ms)), 1) << "seek to " << ms << " ms showed frame " << frame;
     EXPECT_NEAR(static_cast<double>(Position()), static_cast<double>(ms * kUnitsPerMs), kFrameUnits) << ms;
   }
+  // The preview restarts its demuxer on the index by itself, without waiting for a seek.
+  static void ExpectDemuxerTakesIndex(const std::string& path) {
+    auto index = RealMediaIndex::ForFile(path);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (index->ReadersWithoutIndex() > 0 && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(index->ReadersWithoutIndex(), 0) << "the preview still reads " << path << " without its index";
+  }
   void ExpectNoEvent() {
     LONG code = 0;
     LONG_PTR p1 = 0, p2 = 0;
@@ -197,16 +206,20 @@ TEST_P(RealMediaPreview, SeeksLandOnTheirFrameBeforeAndAfterTheIndexArrives) {
   ASSERT_EQ(m_control->Run(), S_OK);
   RealMediaIndex::HoldScans(false);
   RealMediaIndex::ForFile(path)->WaitForScan();
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  // The index has arrived under the running preview: nothing the window sees has changed.
+  ExpectDemuxerTakesIndex(path);
+  // The index has arrived under the running preview and it restarted on it: nothing the window sees
+  // has changed, and it plays on.
   OAFilterState state = -1;
   EXPECT_EQ(m_control->GetState(0, &state), S_OK);
   EXPECT_EQ(state, State_Running);
   EXPECT_NEAR(DurationSeconds(), duration, 1e-6);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (Position() <= 45000 * kUnitsPerMs && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
   EXPECT_GT(Position(), 45000 * kUnitsPerMs);
   ExpectNoEvent();
   ASSERT_EQ(m_control->Pause(), S_OK);
-  // The first seek restarts the demuxer with the index; later ones seek by it.
   for (LONGLONG ms : {52280, 12520, 58000, 30040, 0}) ExpectSeekLands(ms);
   ExpectNoEvent();
   // Playing on from a seek by the index runs at the normal pace from there.
@@ -218,6 +231,26 @@ TEST_P(RealMediaPreview, SeeksLandOnTheirFrameBeforeAndAfterTheIndexArrives) {
   EXPECT_LE(Position(), 41500 * kUnitsPerMs);
   EXPECT_EQ(m_control->GetState(0, &state), S_OK);
   EXPECT_EQ(state, State_Paused);
+}
+
+TEST_P(RealMediaPreview, APausedPreviewTakesTheIndexAsItArrivesAndKeepsWhatItShows) {
+  RealMediaIndex::HoldScans(true);
+  std::string path = CopyToTemp(GetParam(), m_dir);
+  Open(path);
+  double duration = DurationSeconds();
+  ExpectReplayedSeekLands(12520);
+  EXPECT_EQ(RealMediaIndex::ForFile(path)->ReadersWithoutIndex(), 1);
+  RealMediaIndex::HoldScans(false);
+  RealMediaIndex::ForFile(path)->WaitForScan();
+  ExpectDemuxerTakesIndex(path);
+  ExpectShowing(12520);
+  // A state change waits for the restart under way: what shows after it is the restarted pipeline's.
+  ASSERT_EQ(m_control->Pause(), S_OK);
+  ExpectShowing(12520);
+  EXPECT_NEAR(DurationSeconds(), duration, 1e-6);
+  ExpectNoEvent();
+  for (LONGLONG ms : {52280, 30040}) ExpectSeekLands(ms);
+  ExpectNoEvent();
 }
 
 TEST_P(RealMediaPreview, ACutFileShowsWhatItHoldsAndSeeksWithinIt) {
