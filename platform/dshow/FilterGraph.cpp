@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/dshow/AiffCompression.h"
 #include "platform/dshow/GstRuntime.h"
 #include "platform/dshow/PathText.h"
 #include "platform/com/oleauto.h"
@@ -119,6 +120,7 @@ HRESULT FilterGraph::AddSourceFilter(LPCWSTR file, LPCWSTR filterName, IBaseFilt
   std::string path = Utf8FromWide(file);
   struct stat info;
   if (path.empty() || stat(path.c_str(), &info) != 0) return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
+  m_sourcePath = path;
   m_sourceUri = RealMediaSource::UriForFile(path, RealMediaSource::Use::Extraction);
   auto* source = new SourceFilter(m_sourceUri);
   HRESULT hr = AddFilter(source, filterName);
@@ -139,7 +141,9 @@ HRESULT FilterGraph::RenderFile(LPCWSTR file, LPCWSTR playList) {
   std::string uri = RealMediaSource::UriForFile(Utf8FromWide(file), RealMediaSource::Use::Preview);
   if (uri.empty()) return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
   m_soundTracks.Reset(FileUriFromPath(Utf8FromWide(file)));
-  HRESULT hr = BuildPreview(uri);
+  HRESULT hr = RefuseUnreadableSound(Utf8FromWide(file));
+  if (FAILED(hr)) return hr;
+  hr = BuildPreview(uri);
   if (FAILED(hr)) {
     ReportBuildFailure(hr);
     m_positioner.Close();
@@ -228,7 +232,8 @@ HRESULT FilterGraph::Enable(LONG index, DWORD flags) {
 HRESULT FilterGraph::ConnectAudioChain(IBaseFilter* source, IBaseFilter* intermediate, IBaseFilter* sink) {
   if (m_mode != Mode::Empty) return VFW_E_WRONG_STATE;
   IGstFilter* filters[3] = {GstFilterOf(source), GstFilterOf(intermediate), GstFilterOf(sink)};
-  HRESULT hr = PrepareChain(filters);
+  HRESULT hr = RefuseUnreadableSound(m_sourcePath);
+  if (SUCCEEDED(hr)) hr = PrepareChain(filters);
   if (SUCCEEDED(hr)) {
     m_pipeline.WatchActivity(filters[0]->Element(), filters[2]->Element());
     m_chain = std::make_unique<ExtractionChain>(m_pipeline, m_clipper, m_positioner);
@@ -261,6 +266,15 @@ void FilterGraph::ReportBuildFailure(HRESULT hr) const {
   if (hr != VFW_E_UNSUPPORTED_AUDIO && hr != VFW_E_UNSUPPORTED_VIDEO) return;
   if (!m_pipeline.MissingDecoderFound(&missing)) return;
   com::SetErrorDescription("Filter graph", missing.Phrase().c_str());
+}
+
+HRESULT FilterGraph::RefuseUnreadableSound(const std::string& path) const {
+  // GStreamer's AIFF reader fails on compressed sound as on a damaged header, and its error is at
+  // times swallowed by decodebin, which then waits for ever: the header tells the cause at once.
+  std::string unreadable = AiffCompression::UnreadableFormat(path);
+  if (unreadable.empty()) return S_OK;
+  com::SetErrorDescription("Filter graph", unreadable.c_str());
+  return VFW_E_UNSUPPORTED_AUDIO;
 }
 
 HRESULT FilterGraph::PrepareChain(IGstFilter* const (&filters)[3]) {

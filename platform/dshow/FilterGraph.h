@@ -105,6 +105,8 @@ class FilterGraph final : public com::ComObject<IGraphBuilder, IMediaControl, IM
   gint64 PositionNs() const;
   GstState WantedState() const;
   void ReportBuildFailure(HRESULT hr) const;
+  // VFW_E_UNSUPPORTED_AUDIO, with the format named, for a source whose sound no installed reader takes.
+  HRESULT RefuseUnreadableSound(const std::string& path) const;
   void AbortWhenStalled();
 
   EventQueue m_events;
@@ -128,6 +130,7 @@ class FilterGraph final : public com::ComObject<IGraphBuilder, IMediaControl, IM
   mutable gint64 m_lastDuration = 0;
   gint64 m_stop = -1;
   // The extraction's source file, for learning where its sound lies.
+  std::string m_sourcePath;
   std::string m_sourceUri;
   bool m_stallReported = false;
 };

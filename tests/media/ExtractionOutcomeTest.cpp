@@ -52,6 +52,11 @@ std::string VideoElementaryStream() {
                     std::string("ffmpeg -nostdin -y ") + kPicture + "8 -c:v mpeg2video -f mpeg2video \"$out\"");
 }
 
+// One second of tone in an AIFF-C file with the sound coded as `codec`.
+std::string AifcSource(const std::string& codec) {
+  return MakeSource(codec + ".aifc", std::string("ffmpeg -nostdin -y ") + kTone + "1 -c:a " + codec + " -f aiff \"$out\"");
+}
+
 class ExtractionOutcome : public MediaTest {
  protected:
   // Builds and runs one extraction as the extraction window does; the result is FALSE when either
@@ -121,6 +126,36 @@ TEST_F(ExtractionOutcome, AVideoWithoutSoundAndWithoutADurationEndsTheBuildWithI
   EXPECT_EQ(m_host->Messages()[0], ExtractionFailureMessage(VFW_E_CANNOT_RENDER, "", VideoElementaryStream()));
   EXPECT_NE(m_host->Messages()[0].find("This video has no sound track that can be extracted"), std::string::npos);
   EXPECT_TRUE(Entries(dir).empty());
+}
+
+// GStreamer's AIFF reader refuses compressed sound as it refuses a damaged header; the user hears
+// that the format is not supported, and which it is, from opening the file and from extracting it.
+TEST_F(ExtractionOutcome, AnAiffCompressionNoReaderTakesIsNamedNotCalledDamage) {
+  struct Case {
+    std::string source;
+    const char* named;
+  } cases[] = {
+      {AifcSource("pcm_alaw"), "A-law sound (alaw) in AIFF-C files"},
+      {AifcSource("pcm_mulaw"), "-law sound (ulaw) in AIFF-C files"},
+      {AifcSource("adpcm_ima_qt"), "IMA ADPCM sound (ima4) in AIFF-C files"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    std::string dir = m_folder.Dir(std::to_string(n++));
+    size_t before = m_host->Messages().size();
+    EXPECT_FALSE(Extract(c.source, dir, 0, 1000)) << c.source;
+    CMediaGraph preview;
+    preview.CreateGraph();
+    EXPECT_FALSE(preview.OpenMediaFile(c.source.c_str())) << c.source;
+    ASSERT_EQ(m_host->Messages().size(), before + 2) << c.source;
+    for (size_t i = before; i < before + 2; ++i) {
+      const std::string& message = m_host->Messages()[i];
+      EXPECT_NE(message.find(c.named), std::string::npos) << message;
+      EXPECT_NE(message.find("no installed decoder reads"), std::string::npos) << message;
+      EXPECT_EQ(message.find("damaged"), std::string::npos) << message;
+    }
+    EXPECT_TRUE(Entries(dir).empty()) << c.source;
+  }
 }
 
 TEST(ExtractionMessages, TimesAreShownAsTheWindowShowsThem) {
