@@ -91,6 +91,7 @@ class CMediaGraph {
   BOOL ConnectExtractionChain(const ExtractRequest& request);
   void SetRange(const ExtractRequest& request);
   BOOL CheckRangeHasLength();
+  BOOL CheckRangeCanBeRead();
   void RunLoop(CProgressCtrl* pProgress, LONG* plEventCode);
   HRESULT AbortReason();
   BOOL FinishExtraction(LONG lEventCode, BOOL bException);
@@ -99,6 +100,9 @@ class CMediaGraph {
 
   // The video being extracted, for the messages.
   std::string m_strSource;
+  // The source told no length before it was read, or is a pipe whose told length cannot be trusted:
+  // the range runs to its end or the source's, whichever comes first.
+  BOOL m_bLengthUnknown = FALSE;
 
   // Gives back the reference an interface pointer holds and leaves it null.
   template <class T>

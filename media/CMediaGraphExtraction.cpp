@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -36,6 +37,8 @@ const int kStallSeconds = 10;
 // last frame, so a whole range is never shorter; the slack covers sound that ends a moment before the
 // picture.
 const LONGLONG kShortfallMs = 250;
+// A hundred years, in the graph's 100 ns units; nanoseconds of it still fit 64 bits.
+const REFERENCE_TIME kFarEnd = 100LL * 365 * 24 * 3600 * 10000000;
 
 
 void ShowError(const std::string& text) { AfxMessageBox(text.c_str(), MB_OK | MB_ICONERROR); }
@@ -138,7 +141,16 @@ BOOL CMediaGraph::BuildExtractionGraph(const ExtractRequest& request) {
   }
   if (!bConnected) return FALSE;
   SetRange(request);
-  return CheckRangeHasLength();
+  return CheckRangeHasLength() && CheckRangeCanBeRead();
+}
+
+// A pipe is read once, from its beginning; the graph cannot skip to a later start.
+BOOL CMediaGraph::CheckRangeCanBeRead() {
+  struct stat st {};
+  if (m_rtStart == 0 || stat(m_strSource.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return TRUE;
+  ShowError(PipeRangeMessage(m_strSource));
+  RemoveOutputIfSilent();
+  return FALSE;
 }
 
 // A range that starts at or after the video's end holds nothing; the file made for it goes again.
@@ -302,7 +314,12 @@ void CMediaGraph::SetRange(const ExtractRequest& request) {
   m_rtStart = llStartMs * 10000;
   m_rtStop = request.llEndMs * 10000;
   REFERENCE_TIME rtDuration = GetDuration();
-  if (m_rtStop > rtDuration) m_rtStop = rtDuration;
+  // A pipe's header may claim any length (a muxer writing to a pipe cannot mend it afterwards).
+  struct stat st {};
+  m_bLengthUnknown = rtDuration <= 0 || stat(m_strSource.c_str(), &st) != 0 || !S_ISREG(st.st_mode);
+  if (!m_bLengthUnknown && m_rtStop > rtDuration) m_rtStop = rtDuration;
+  // "To the end" of a source of unknown length: far past any video, yet within the engine's clock.
+  if (m_bLengthUnknown && m_rtStop > kFarEnd) m_rtStop = kFarEnd;
   m_rtLength = m_rtStop - m_rtStart + 1;
   m_nExpectedSize = ExpectedOutputSize(m_rtLength, request.nByteRate);
 }
@@ -382,6 +399,8 @@ BOOL CMediaGraph::FinishExtraction(LONG lEventCode, BOOL bException) {
 // The graph completed: the run counts as done only when the MP3 holds the whole range.
 BOOL CMediaGraph::CheckOutputHoldsRange() {
   LONGLONG llHeldMs = Mp3LengthMs(m_szOutputPath);
+  // Without a length to clamp to, the end of the source is where the graph completed.
+  if (m_bLengthUnknown && llHeldMs > 0) m_rtStop = std::min(m_rtStop, m_rtStart + llHeldMs * 10000);
   LONGLONG llStartMs = m_rtStart / 10000;
   LONGLONG llStopMs = m_rtStop / 10000;
   if (llHeldMs <= 0) {

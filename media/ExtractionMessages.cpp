@@ -63,6 +63,12 @@ std::string RangeAfterEndMessage(LONGLONG llDurationMs) {
          kNothingWritten + ".";
 }
 
+std::string PipeRangeMessage(const std::string& video) {
+  return "This video comes through a pipe, which can only be read once from its beginning, " +
+         std::string(kNothingWritten) + ". Please mark a range that starts at 00:00:00.000, or save the video as a "
+         "file first:\n" + video;
+}
+
 std::string NoSoundInRangeMessage(LONGLONG llStartMs, LONGLONG llStopMs, LONGLONG llSoundStartMs,
                                   LONGLONG llSoundEndMs) {
   return "The marked range (" + FormatTimeMs(llStartMs) + " to " + FormatTimeMs(llStopMs) +

@@ -20,6 +20,9 @@ std::string ExtractionFailureMessage(HRESULT hr, const std::string& decoder, con
 std::string EmptyRangeMessage();
 // A range that starts at or after the end of the video.
 std::string RangeAfterEndMessage(LONGLONG llDurationMs);
+// A range that starts after the beginning of a video read from a pipe, which cannot go forward
+// without reading all before.
+std::string PipeRangeMessage(const std::string& video);
 // A range that holds no sound; the sound runs from llSoundStartMs to llSoundEndMs.
 std::string NoSoundInRangeMessage(LONGLONG llStartMs, LONGLONG llStopMs, LONGLONG llSoundStartMs,
                                   LONGLONG llSoundEndMs);

@@ -121,7 +121,12 @@ HRESULT FilterGraph::AddSourceFilter(LPCWSTR file, LPCWSTR filterName, IBaseFilt
   struct stat info;
   if (path.empty() || stat(path.c_str(), &info) != 0) return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
   m_sourcePath = path;
-  m_sourceUri = RealMediaSource::UriForFile(path, RealMediaSource::Use::Extraction);
+  if (PipeSource::IsStream(path)) {
+    if (!m_pipe.Open(path)) return E_ACCESSDENIED;
+    m_sourceUri = m_pipe.Uri();
+  } else {
+    m_sourceUri = RealMediaSource::UriForFile(path, RealMediaSource::Use::Extraction);
+  }
   auto* source = new SourceFilter(m_sourceUri);
   HRESULT hr = AddFilter(source, filterName);
   if (SUCCEEDED(hr)) {
@@ -393,6 +398,8 @@ HRESULT FilterGraph::GetAvailable(LONGLONG* earliest, LONGLONG* latest) {
     *earliest = 0;
     return GetDuration(latest);
   }
+  // A pipe has been read once already: where its sound lay cannot be read again.
+  if (m_pipe.IsOpen()) return E_NOTIMPL;
   gint64 start = 0;
   gint64 end = 0;
   if (!SoundExtent::Measure(m_sourceUri, kExtentTimeout, &start, &end)) return VFW_E_TIMEOUT;
@@ -430,6 +437,13 @@ HRESULT FilterGraph::SetPositions(LONGLONG* current, DWORD currentFlags, LONGLON
   }
   bool settle = m_mode == Mode::Preview;
   gint64 startNs = moveCurrent ? start * kNsPerUnit : -1;
+  if (m_pipe.IsOpen()) {
+    // A pipe cannot go back, and a seek that fails would restart the pipeline on the rest of the
+    // stream. What prerolled has gone on to the encoder, so the range can only start at the start.
+    if (startNs > 0) return E_INVALIDARG;
+    m_clipper.ContinueTo(m_stop >= 0 ? m_stop + m_origin : -1);
+    return S_OK;
+  }
   if (!m_positioner.Seek(startNs, m_stop, WantedState(), settle)) return E_FAIL;
   if (moveCurrent && (currentFlags & AM_SEEKING_ReturnTime)) *current = PositionNs() / kNsPerUnit;
   return S_OK;

@@ -11,6 +11,7 @@
 #include "platform/dshow/EventQueue.h"
 #include "platform/dshow/ExtractionChain.h"
 #include "platform/dshow/GstFilter.h"
+#include "platform/dshow/PipeSource.h"
 #include "platform/dshow/PipelineController.h"
 #include "platform/dshow/Positioner.h"
 #include "platform/dshow/PreviewSoundTracks.h"
@@ -129,6 +130,8 @@ class FilterGraph final : public com::ComObject<IGraphBuilder, IMediaControl, IM
   mutable gint64 m_lastPosition = 0;
   mutable gint64 m_lastDuration = 0;
   gint64 m_stop = -1;
+  // An extraction's source that is a pipe; the destructor stops the pipeline before it closes.
+  PipeSource m_pipe;
   // The extraction's source file, for learning where its sound lies.
   std::string m_sourcePath;
   std::string m_sourceUri;

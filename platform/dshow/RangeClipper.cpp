@@ -57,6 +57,18 @@ void RangeClipper::SetRange(gint64 start, gint64 stop) {
   m_ended = false;
   m_heardSound = false;
   m_next = -1;
+  m_continuing = false;
+  m_fillsEnd = true;
+}
+
+void RangeClipper::ContinueTo(gint64 stop) {
+  std::lock_guard lock(m_mutex);
+  m_hasRange = true;
+  m_start = 0;
+  m_stop = stop;
+  m_ended = false;
+  m_continuing = true;
+  m_fillsEnd = false;
 }
 
 bool RangeClipper::Range(gint64* start, gint64* stop) {
@@ -200,7 +212,7 @@ void RangeClipper::OnEndOfStream(GstPad* pad) {
     std::lock_guard lock(m_mutex);
     // The track ended before the range did: silence up to the range's end. A range that holds
     // none of the track's sound stays empty, so that the engine can say where the sound is.
-    if (!m_hasRange || !m_hasSegment || m_stop < 0 || m_ended || !m_heardSound || m_next < 0) return;
+    if (!m_hasRange || !m_fillsEnd || !m_hasSegment || m_stop < 0 || m_ended || !m_heardSound || m_next < 0) return;
     until = std::min(m_stop, duration + std::max<gint64>(m_firstStreamTime, 0));
     m_ended = true;
   }
@@ -250,7 +262,8 @@ void RangeClipper::KeepInStep(GstPad* pad, GstBuffer* kept, const GstAudioInfo& 
     m_heardSound = true;
     // The range's first sound: silence from the range's start if the track begins later.
     gint64 tolerance = m_next >= 0 ? static_cast<gint64>(kGapTolerance) : 0;
-    if (m_next < 0) m_next = m_start;
+    if (m_next < 0) m_next = m_continuing ? streamTime : m_start;
+    m_continuing = false;
     if (streamTime > m_next + tolerance) fillUntil = streamTime;
   }
   if (fillUntil >= 0) FillUntil(pad, fillUntil);

@@ -22,6 +22,10 @@ class RangeClipper {
   void Attach(GstPad* pad);
   // Stream times in ns; stop -1 means to the end.
   void SetRange(gint64 start, gint64 stop);
+  // For a stream that cannot seek (a pipe): the sound that has passed stays, what comes next follows
+  // it without a gap, and the stream ends at `stop` (stream time, -1 for its own end) or its own end,
+  // with no silence after it: a stream's header may claim any length.
+  void ContinueTo(gint64 stop);
   // The range set last; false before any.
   bool Range(gint64* start, gint64* stop);
   // Stream time where the sound's time line starts: its first segment's start or its first
@@ -55,6 +59,10 @@ class RangeClipper {
   bool m_heardSound = false;
   // Stream time at which the next sample is due once the range has begun; -1 before.
   gint64 m_next = -1;
+  // The next sample is due where the next buffer says: nothing was flushed before the range began.
+  bool m_continuing = false;
+  // Silence follows a track that ends before the range does.
+  bool m_fillsEnd = true;
   // Whether a segment has passed since the last flush or stream start: silence may only follow one.
   bool m_segmentSinceStart = false;
   // Stream time where the first segment began, -1 before one.
