@@ -7,9 +7,12 @@
 #include "ui/SoundTrackText.h"
 
 void CMainDialog::OnContextMenu(CWnd*, CPoint point) {
-  // The picture, or the video window on it, passes its right clicks on to the dialog.
+  // The picture, or the video window on it, passes its right clicks on to the dialog. From the
+  // keyboard (Shift+F10, the menu key) there is no point: the menu opens in the middle of the picture.
   CRect rcPicture;
   m_picVideo.GetWindowRect(&rcPicture);
+  bool bFromKeyboard = point.x == -1 && point.y == -1;
+  if (bFromKeyboard) point = rcPicture.CenterPoint();
   if (m_pGraph == nullptr || !rcPicture.PtInRect(point)) return;
   ShowSoundTrackMenu(point);
 }

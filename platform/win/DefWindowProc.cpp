@@ -108,7 +108,16 @@ void ForwardToDescendants(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   }
 }
 
+bool IsContextMenuKey(UINT msg, WPARAM vk) {
+  if (msg == WM_KEYDOWN) return vk == VK_F10 && GetKeyState(VK_SHIFT) < 0;
+  return vk == VK_APPS;
+}
+
 LRESULT OnSysKeyDown(HWND hwnd, WPARAM vk, LPARAM lParam) {
+  if (IsContextMenuKey(WM_KEYDOWN, vk)) {
+    SendMessage(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(-1, -1));
+    return 0;
+  }
   bool alt = (lParam >> 29) & 1;
   if (!alt) return 0;
   HWND root = GetAncestor(hwnd, GA_ROOT);
@@ -232,6 +241,12 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       SendMessage(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(pt.x, pt.y));
       return 0;
     }
+    case WM_KEYDOWN:
+    case WM_SYSKEYUP:
+    case WM_KEYUP:
+      // Shift+F10 and the menu key ask for the context menu from the keyboard: no point to show it at.
+      if (IsContextMenuKey(msg, wParam)) SendMessage(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(-1, -1));
+      return 0;
     case WM_CONTEXTMENU:
       // A child without a menu of its own lets its parent offer one.
       if (w->isChild()) return SendMessage(w->parent, msg, wParam, lParam);

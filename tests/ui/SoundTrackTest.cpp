@@ -108,6 +108,16 @@ class SoundTrackTest : public MainDialogTest {
     };
   }
 
+  // Waits for the opened file, then asks for the picture's menu from the keyboard.
+  Step ShiftF10() {
+    return [this](HWND dlg) {
+      m_main = dlg;
+      win::DesktopKey(VK_SHIFT, true);
+      QueueKey(VK_F10);
+      win::DesktopKey(VK_SHIFT, false);
+    };
+  }
+
   // Marks 1 s to 3 s on the slider (the marks' own rules are tested elsewhere) and clicks Extract Now.
   Step MarkAndExtract() {
     return [this](HWND dlg) {
@@ -154,9 +164,9 @@ TEST_F(SoundTrackTest, ThePicturesMenuListsTheTracksAndTheChoiceIsWhatExtractNow
         EXPECT_FALSE(items[1].checked);
         QueueKey('2');
       },
-      RightClickPicture(),
+      ShiftF10(),
       [&](HWND menu) {
-        ASSERT_TRUE(IsMenuWindow(menu));
+        ASSERT_TRUE(IsMenuWindow(menu)) << "Shift+F10 showed no menu";
         std::vector<MenuItemSeen> items = ItemsOf(menu);
         ASSERT_EQ(items.size(), 2u);
         EXPECT_FALSE(items[0].checked);

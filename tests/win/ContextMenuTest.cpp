@@ -34,6 +34,43 @@ TEST_F(ContextMenuTest, ARightClickOnAChildAsksItAndThenItsParentWithTheScreenPo
   EXPECT_EQ(Count(parent, WM_CONTEXTMENU) + Count(inner, WM_CONTEXTMENU), 0);
 }
 
+TEST_F(ContextMenuTest, ShiftF10AndTheMenuKeyAskTheFocusedChildAndThenItsParentWithoutAPoint) {
+  HWND parent = top(100, 100, 300, 200);
+  HWND inner = child(parent, 7, 20, 30, 100, 80);
+  SetFocus(inner);
+  Pump();
+  struct Case {
+    const char* keys;
+    std::vector<UINT> pressed;  // held down in this order, let go in the reverse one
+    bool asks;
+  } cases[] = {
+      {"Shift+F10", {VK_SHIFT, VK_F10}, true},
+      {"the menu key", {VK_APPS}, true},
+      {"F10 alone", {VK_F10}, false},
+      {"Shift alone", {VK_SHIFT}, false},
+  };
+  for (const Case& c : cases) {
+    Log().clear();
+    for (UINT vk : c.pressed) win::DesktopKey(vk, true);
+    for (auto vk = c.pressed.rbegin(); vk != c.pressed.rend(); ++vk) win::DesktopKey(*vk, false);
+    Pump();
+    std::vector<Logged> asked;
+    for (const Logged& l : Log()) {
+      if (l.msg == WM_CONTEXTMENU) asked.push_back(l);
+    }
+    if (!c.asks) {
+      EXPECT_TRUE(asked.empty()) << c.keys;
+      continue;
+    }
+    ASSERT_EQ(asked.size(), 2u) << c.keys;
+    EXPECT_EQ(asked[0].hwnd, inner) << c.keys;
+    EXPECT_EQ(asked[1].hwnd, parent) << c.keys;
+    EXPECT_EQ(reinterpret_cast<HWND>(asked[1].wParam), inner) << c.keys;
+    EXPECT_EQ(GET_X_LPARAM(asked[1].lParam), -1) << c.keys;
+    EXPECT_EQ(GET_Y_LPARAM(asked[1].lParam), -1) << c.keys;
+  }
+}
+
 TEST_F(ContextMenuTest, RadioCheckKeepsOneItemOfTheRangeChecked) {
   HMENU menu = CreatePopupMenu();
   for (UINT id = 10; id < 13; ++id) AppendMenu(menu, MF_STRING, id, "item");

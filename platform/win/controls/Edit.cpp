@@ -108,7 +108,8 @@ LRESULT Edit::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_KEYDOWN:
       pressKey(wParam);
-      return 0;
+      // The keyboard's context-menu request still reaches the parent.
+      return DefWindowProc(hwnd_, msg, wParam, lParam);
     case WM_LBUTTONDOWN:
       pressMouse(PointFromLParam(lParam), (wParam & MK_SHIFT) != 0);
       return 0;

@@ -171,8 +171,13 @@ LRESULT Trackbar::handleInput(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_TIMER:
       if (wParam == kPageRepeatTimer) onChannelRepeat();
       break;
-    case WM_KEYDOWN: onKeyDown(static_cast<UINT>(wParam)); break;
-    case WM_KEYUP: onKeyUp(static_cast<UINT>(wParam)); break;
+    case WM_KEYDOWN:
+      onKeyDown(static_cast<UINT>(wParam));
+      // The keyboard's context-menu request still reaches the parent.
+      return DefWindowProc(hwnd_, msg, wParam, lParam);
+    case WM_KEYUP:
+      onKeyUp(static_cast<UINT>(wParam));
+      return DefWindowProc(hwnd_, msg, wParam, lParam);
   }
   return 0;
 }
