@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <list>
+#include <unordered_map>
 #include <utility>
 
 namespace dshow {
@@ -58,6 +59,22 @@ std::mutex g_keptMutex;
 std::list<Kept>& KeptFiles() {
   static std::list<Kept> kept;
   return kept;
+}
+
+// rmdemux starts a seek at the point with the earliest time over all streams, the first stream winning
+// a tie. Files often carry the sound of an instant before its picture: every stream's point of one
+// instant starts at that instant's first packet, or a seek to it would skip the first sound.
+void JoinSimultaneousPoints(RealMediaIndexTable* table) {
+  std::unordered_map<uint32_t, RealMediaSeekPoint> first;
+  for (const auto& [stream, points] : table->streams) {
+    for (const RealMediaSeekPoint& point : points) {
+      auto [it, added] = first.try_emplace(point.timeMs, point);
+      if (!added && point.offset < it->second.offset) it->second = point;
+    }
+  }
+  for (auto& [stream, points] : table->streams) {
+    for (RealMediaSeekPoint& point : points) point = first.at(point.timeMs);
+  }
 }
 
 }  // namespace
@@ -128,6 +145,7 @@ void RealMediaIndex::Scan() {
               !table->streams.empty();
     }
   }
+  if (built) JoinSimultaneousPoints(table.get());
   std::lock_guard lock(m_mutex);
   if (built) m_table = std::move(table);
   m_scanning = false;

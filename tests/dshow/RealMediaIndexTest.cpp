@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -49,6 +50,12 @@ double ToneHz(const std::vector<int16_t>& samples) {
     if (samples[i - 1] < 0 && samples[i] >= 0) ++crossings;
   }
   return end > begin ? crossings * 8000.0 / static_cast<double>(end - begin) : 0;
+}
+
+std::array<uint8_t, 12> ReadHead(int fd, uint32_t offset) {
+  std::array<uint8_t, 12> head{};
+  EXPECT_EQ(pread(fd, head.data(), head.size(), offset), 12);
+  return head;
 }
 
 std::string CopyToTemp(const std::string& fixture, const std::string& dir) {
@@ -100,11 +107,13 @@ TEST_F(RealMediaTest, IndexesEveryPictureKeyframeAndFindsWhereACutFileEnds) {
     for (const auto& point : video) {
       uint8_t head[12];
       ASSERT_EQ(pread(fd, head, sizeof head, point.offset), 12);
-      EXPECT_EQ(dshow::ReadBe16(head + 4), 0) << "not a picture packet at " << point.offset;
-      EXPECT_EQ(dshow::ReadBe32(head + 6), point.timeMs);
+      EXPECT_EQ(dshow::ReadBe32(head + 6), point.timeMs) << "not a packet of the point's time at " << point.offset;
       EXPECT_TRUE(head[11] & 2) << "not a keyframe at " << point.timeMs << " ms";
       EXPECT_EQ(point.timeMs % 480, 0u) << c.file;
     }
+    // ffmpeg writes the first sound before the first picture: a seek to 0 starts at the sound.
+    EXPECT_EQ(dshow::ReadBe16(ReadHead(fd, video.front().offset).data() + 4), 1) << c.file;
+    EXPECT_EQ(video.front().offset, table->streams.at(1).front().offset) << c.file;
     close(fd);
   }
 }

@@ -137,9 +137,6 @@ inline void MarkOpenFaults(std::vector<Case>& cases) {
     } else if (Is(s, "ffmpeg", "asf", "wma") && c.range.startMs == 0) {
       c.openFault = "ffmpeg drops the WMA decoder's first frames that GStreamer plays, so at the track's start the "
                     "two place the sound 92 ms apart (further in they agree)";
-    } else if (Is(s, "ffmpeg", "rm", "ac3") && c.range.startMs == 0) {
-      c.openFault = "from the RealMedia source the track's first sound comes about 27 ms late (just over an MP3 "
-                    "frame); ranges further in are in step";
     } else if (Is(s, "gst", "mov", "pcm24")) {
       c.openFault = "GStreamer reads the raw 24-bit track that qtmux writes as a longer track at the wrong pitch";
     } else if (Is(s, "gst", "vob", "mp2")) {
