@@ -275,6 +275,16 @@ LRESULT CSkinButton::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   return CButton::DefWindowProc(message, wParam, lParam);
 }
 
+void CSkinButton::SetUpSkin(CWnd* pParent, UINT nCtrlId, UINT nHotId, UINT nNormalId, UINT nCursorId,
+                            LPCTSTR pszTip) {
+  SubclassDlgItem(nCtrlId, pParent);
+  LoadSkinBitmaps(nHotId, RGB(0, 0, 0), nNormalId, RGB(0, 255, 0));
+  SetHotBorder(FALSE);
+  SetTransparent(TRUE);
+  SetHoverCursor(nCursorId);
+  SetTipText(pszTip, TRUE);
+}
+
 BOOL CSkinButton::SetHoverCursor(UINT nCursorId) {
   if (m_hHoverCursor != nullptr) {
     // Never leave the desktop showing a cursor that no longer exists.

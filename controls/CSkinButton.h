@@ -39,6 +39,10 @@ class CSkinButton : public CButton {
 
   BOOL SetHoverCursor(UINT nCursorId);
   void SetTipText(LPCTSTR pszText, BOOL bActivate);
+  // The look every window of the program gives its buttons: the control nCtrlId of pParent with
+  // the hot image keyed on black, the normal one on green, no hot border, the parent's background
+  // through the keyed pixels, nCursorId over it and a tip.
+  void SetUpSkin(CWnd* pParent, UINT nCtrlId, UINT nHotId, UINT nNormalId, UINT nCursorId, LPCTSTR pszTip);
 
   void DrawItem(LPDRAWITEMSTRUCT lpDIS) override;
   BOOL PreTranslateMessage(MSG* pMsg) override;

@@ -127,12 +127,7 @@ void CMainDialog::AddAboutMenuItem() {
 }
 
 void CMainDialog::InitSkinButton(CSkinButton& button, UINT nHotId, UINT nNormalId, UINT nCtrlId, CString strTip) {
-  button.SubclassDlgItem(nCtrlId, this);
-  button.LoadSkinBitmaps(nHotId, RGB(0, 0, 0), nNormalId, RGB(0, 255, 0));
-  button.SetHotBorder(FALSE);
-  button.SetTransparent(TRUE);
-  button.SetHoverCursor(IDC_HAND_CURSOR);
-  button.SetTipText(strTip, TRUE);
+  button.SetUpSkin(this, nCtrlId, nHotId, nNormalId, IDC_HAND_CURSOR, strTip);
 }
 
 void CMainDialog::InitSkinButtons() {

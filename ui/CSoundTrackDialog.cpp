@@ -20,21 +20,11 @@ BOOL CSoundTrackDialog::OnInitDialog() {
   bmpBackground.DeleteObject();
   m_brWhite.CreateSolidBrush(RGB(255, 255, 255));
 
-  InitSkinButton(m_btnExtract, IDB_EXTRACT_HOT, IDB_EXTRACT_NORMAL, IDOK, "Extract Now");
-  InitSkinButton(m_btnCancel, IDB_CANCEL_HOT, IDB_CANCEL_NORMAL, IDCANCEL, "Cancel");
+  m_btnExtract.SetUpSkin(this, IDOK, IDB_EXTRACT_HOT, IDB_EXTRACT_NORMAL, IDC_HAND_CURSOR, "Extract Now");
+  m_btnCancel.SetUpSkin(this, IDCANCEL, IDB_CANCEL_HOT, IDB_CANCEL_NORMAL, IDC_HAND_CURSOR, "Cancel");
   FillTrackList();
   // The list, first in the tab order, takes the focus: the arrow keys choose and Enter goes on.
   return TRUE;
-}
-
-void CSoundTrackDialog::InitSkinButton(CSkinButton& button, UINT nHotId, UINT nNormalId, UINT nCtrlId,
-                                       CString strTip) {
-  button.SubclassDlgItem(nCtrlId, this);
-  button.LoadSkinBitmaps(nHotId, RGB(0, 0, 0), nNormalId, RGB(0, 255, 0));
-  button.SetHotBorder(FALSE);
-  button.SetTransparent(TRUE);
-  button.SetHoverCursor(IDC_HAND_CURSOR);
-  button.SetTipText(strTip, TRUE);
 }
 
 void CSoundTrackDialog::FillTrackList() {

@@ -27,7 +27,6 @@ class CSoundTrackDialog : public CDialog {
   DECLARE_MESSAGE_MAP()
 
  private:
-  void InitSkinButton(CSkinButton& button, UINT nHotId, UINT nNormalId, UINT nCtrlId, CString strTip);
   void FillTrackList();
 
   std::vector<SOUNDTRACKINFO> m_tracks;

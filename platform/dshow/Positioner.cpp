@@ -135,8 +135,13 @@ bool Positioner::Seek(gint64 start, gint64 stop, GstState resume, bool settle) {
 
 uint64_t Positioner::SettledPrerollCount() {
   // A pause just asked for completes with a preroll of its own, which is not the seek's: it ends first.
+  // Only a change towards PAUSED ends that way: a playing pipeline can stay "async" with nothing to
+  // come, and waiting there held every seek for the whole timeout.
   uint64_t prerolls = m_pipeline.PrerollCount();
-  if (gst_element_get_state(m_pipeline.Pipeline(), nullptr, nullptr, 0) == GST_STATE_CHANGE_ASYNC) {
+  GstState current = GST_STATE_VOID_PENDING;
+  GstState pending = GST_STATE_VOID_PENDING;
+  if (gst_element_get_state(m_pipeline.Pipeline(), &current, &pending, 0) == GST_STATE_CHANGE_ASYNC &&
+      pending == GST_STATE_PAUSED) {
     m_pipeline.WaitForPrerollAfter(prerolls, kSettleTimeout);
   }
   return m_pipeline.PrerollCount();
