@@ -1,18 +1,6 @@
 #include "platform/gdi/Pattern.h"
 
 namespace gdi {
-namespace {
-
-uint32_t PatternPixel(const Bitmap& tile, uint32_t pixel, const DeviceContext& dc, bool monoTarget) {
-  if (tile.mono) {
-    if (monoTarget) return pixel;
-    return PixelFromColorRef(pixel != 0 ? dc.state().bkColor : dc.state().textColor);
-  }
-  if (monoTarget) return TargetColor(ColorRefFromPixel(pixel & 0xFFFFFF), true);
-  return pixel & 0xFFFFFF;
-}
-
-}  // namespace
 
 uint32_t TargetColor(COLORREF color, bool monoTarget) {
   if (!monoTarget) return PixelFromColorRef(color & 0xFFFFFF);
@@ -35,13 +23,31 @@ Pattern Pattern::forBrush(const Brush& brush, const DeviceContext& dc) {
   if (brush.style != BS_PATTERN || !brush.pattern) return solid(TargetColor(brush.color, monoTarget));
   Pattern p;
   p.kind_ = Kind::Tiled;
-  p.width_ = brush.pattern->width;
-  p.height_ = brush.pattern->height;
-  p.tile_.reserve(brush.pattern->pixels.size());
-  for (uint32_t pixel : brush.pattern->pixels) p.tile_.push_back(PatternPixel(*brush.pattern, pixel, dc, monoTarget));
+  p.tile_ = brush.pattern;
+  if (p.tile_->mono) {
+    p.conversion_ = monoTarget ? Conversion::Mono : Conversion::MonoToColour;
+    p.setPixel_ = PixelFromColorRef(dc.state().bkColor);
+    p.clearPixel_ = PixelFromColorRef(dc.state().textColor);
+  } else {
+    p.conversion_ = monoTarget ? Conversion::ColourToMono : Conversion::Colour;
+  }
   p.originX_ = dc.state().brushOrigin.x + dc.deviceOffset().x;
   p.originY_ = dc.state().brushOrigin.y + dc.deviceOffset().y;
   return p;
+}
+
+uint32_t Pattern::Convert(uint32_t pixel) const {
+  switch (conversion_) {
+    case Conversion::Colour:
+      return pixel & 0xFFFFFF;
+    case Conversion::MonoToColour:
+      return pixel != 0 ? setPixel_ : clearPixel_;
+    case Conversion::ColourToMono:
+      return TargetColor(ColorRefFromPixel(pixel & 0xFFFFFF), true);
+    case Conversion::Mono:
+      return pixel;
+  }
+  return pixel;
 }
 
 }  // namespace gdi

@@ -2,7 +2,7 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "platform/gdi/DeviceContext.h"
 
@@ -25,21 +25,30 @@ class Pattern {
   // The pixel at target coordinates.
   uint32_t at(int x, int y) const {
     if (kind_ != Kind::Tiled) return color_;
-    return tile_[static_cast<size_t>(Wrap(y - originY_, height_)) * width_ + Wrap(x - originX_, width_)];
+    const uint32_t pixel =
+        tile_->pixels[static_cast<size_t>(Wrap(y - originY_, tile_->height)) * tile_->width +
+                      Wrap(x - originX_, tile_->width)];
+    return Convert(pixel);
   }
 
  private:
   enum class Kind { None, Solid, Tiled };
+  // How a tile pixel becomes a target pixel.
+  enum class Conversion { Colour, MonoToColour, ColourToMono, Mono };
   static int Wrap(int v, int n) {
     const int m = v % n;
     return m < 0 ? m + n : m;
   }
+  uint32_t Convert(uint32_t pixel) const;
 
   Kind kind_ = Kind::None;
   uint32_t color_ = 0;
-  std::vector<uint32_t> tile_;
-  int width_ = 0;
-  int height_ = 0;
+  // The brush's own immutable copy, read in place: a tile can be as large as a window's background,
+  // too large to convert again for every fill.
+  std::shared_ptr<const Bitmap> tile_;
+  Conversion conversion_ = Conversion::Colour;
+  uint32_t setPixel_ = 0;    // a monochrome tile's 1 bits on a colour target
+  uint32_t clearPixel_ = 0;  // its 0 bits
   int originX_ = 0;
   int originY_ = 0;
 };

@@ -212,6 +212,27 @@ TEST(Raster, MonoPatternBrushUsesTextAndBackgroundColours) {
   DeleteObject(tileBmp);
 }
 
+// On a monochrome bitmap a colour pattern paints white where its pixel is light and black where it
+// is dark; a colour target ignores the tile's top byte. Same brush on both, so both conversions read
+// one tile.
+TEST(Raster, ColourPatternBrushOnMonochromeAndColourTargets) {
+  const uint32_t tile[2] = {0xFFF0F0F0, 0xFF101010};
+  HBITMAP tileBmp = CreateBitmap(2, 1, 1, 32, tile);
+  HBRUSH brush = CreatePatternBrush(tileBmp);
+  DeleteObject(tileBmp);
+  RECT rc{0, 0, 4, 1};
+  MonoCanvas mono(4, 1);
+  FillRect(mono.dc, &rc, brush);
+  ColorCanvas colour(4, 1);
+  FillRect(colour.dc(), &rc, brush);
+  for (int x = 0; x < 4; ++x) {
+    const bool light = x % 2 == 0;
+    EXPECT_EQ(GetPixel(mono.dc, x, 0), light ? RGB(255, 255, 255) : RGB(0, 0, 0)) << x;
+    EXPECT_EQ(GetPixel(colour.dc(), x, 0), light ? RGB(0xF0, 0xF0, 0xF0) : RGB(0x10, 0x10, 0x10)) << x;
+  }
+  DeleteObject(brush);
+}
+
 TEST(Raster, NullBrushPaintsNothing) {
   ColorCanvas c(3, 3, RGB(7, 7, 7));
   RECT rc{0, 0, 3, 3};
