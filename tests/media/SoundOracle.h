@@ -51,9 +51,12 @@ inline Pcm ReadFloats(const std::string& command, int rate, int channels) {
 // source's start as ffmpeg sees it (the earliest of its streams); silence fills the time before the
 // track's first sample and every gap in its timestamps.
 inline Pcm DecodeTrack(const std::string& path, int track, int rate, int channels) {
+  // Every stream goes to a second, null output as it is: in MPEG streams ffmpeg takes the source's
+  // start from the streams in use only, so with the sound alone a track that starts after the
+  // picture would lose its lead of silence.
   std::string command = "ffmpeg -nostdin -v error -i " + Quoted(path) + " -map 0:a:" + std::to_string(track) +
                         " -af aresample=async=1:min_hard_comp=0.005:first_pts=0,aresample=" + std::to_string(rate) +
-                        " -f f32le -c:a pcm_f32le - 2>/dev/null";
+                        " -f f32le -c:a pcm_f32le - -map 0 -c copy -f null - 2>/dev/null";
   return ReadFloats(command, rate, channels);
 }
 

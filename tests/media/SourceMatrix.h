@@ -146,9 +146,6 @@ inline void MarkOpenFaults(std::vector<Case>& cases) {
       c.openFault = "GStreamer decodes one MP3 frame (26 ms) more of the track avimux writes than ffmpeg does";
     } else if (Is(s, "gst", "webm", "opus") && c.range.endMs == kToEnd) {
       c.openFault = "GStreamer keeps the padding at the end of opusenc's track in WebM that ffmpeg trims (6 ms)";
-    } else if (Is(s, "ffmpeg", "ts", "mp2") && s.soundFrom > 0) {
-      c.openFault = "the engine's time line of this transport stream starts 0.49 s after the picture's first frame, "
-                    "so sound that starts late comes 0.49 s early";
     } else if (Is(s, "ffmpeg", "mp4", "aac") && s.picture > SoundEnd(s) && c.range.startMs > 0) {
       c.openFault = "after a seek near the end of an MP4's sound no silence follows the track's end, so the MP3 "
                     "stops short of the range (the engine says so)";
@@ -320,7 +317,8 @@ class SourceMatrixTest : public mediatest::MediaTest, public ::testing::WithPara
   bool RunToCompletion(CMediaGraph& graph) { return matrix::RunToCompletion(*m_host, graph); }
 
   void Check(const Case& c) {
-    if (c.openFault) GTEST_SKIP() << "open fault: " << c.openFault;
+    // VELMORA_MATRIX_OPEN_FAULTS=1 runs the marked cases too, to see whether a fault still shows.
+    if (c.openFault && !std::getenv("VELMORA_MATRIX_OPEN_FAULTS")) GTEST_SKIP() << "open fault: " << c.openFault;
     const std::string source = MakeSource(c.source);
     ASSERT_FALSE(source.empty()) << "tools/make_source could not write " << SourceName(c.source);
     const double start = c.range.startMs < 1000 ? 0 : c.range.startMs / 1000.0;
