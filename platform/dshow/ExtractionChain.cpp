@@ -108,6 +108,7 @@ void ExtractionChain::OnElementAdded(GstBin*, GstBin*, GstElement* element, gpoi
 
 void ExtractionChain::OnDemuxerPad(GstElement*, GstPad* pad, gpointer data) {
   auto* self = static_cast<ExtractionChain*>(data);
+  self->m_lengths.Watch(pad);
   if (HasMediaType(pad, "audio/")) {
     self->m_dropper.Attach(pad);
   } else if (HasMediaType(pad, "video/")) {

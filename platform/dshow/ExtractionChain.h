@@ -10,13 +10,15 @@
 #include "platform/dshow/PipelineController.h"
 #include "platform/dshow/Positioner.h"
 #include "platform/dshow/RangeClipper.h"
+#include "platform/dshow/StreamLengths.h"
 
 namespace dshow {
 
 class ExtractionChain {
  public:
-  ExtractionChain(PipelineController& pipeline, RangeClipper& clipper, Positioner& positioner)
-      : m_pipeline(pipeline), m_clipper(clipper), m_positioner(positioner), m_dropper(clipper) {}
+  ExtractionChain(PipelineController& pipeline, RangeClipper& clipper, Positioner& positioner,
+                  StreamLengths& lengths)
+      : m_pipeline(pipeline), m_clipper(clipper), m_positioner(positioner), m_lengths(lengths), m_dropper(clipper) {}
   ~ExtractionChain();
   ExtractionChain(const ExtractionChain&) = delete;
   ExtractionChain& operator=(const ExtractionChain&) = delete;
@@ -36,6 +38,7 @@ class ExtractionChain {
   PipelineController& m_pipeline;
   RangeClipper& m_clipper;
   Positioner& m_positioner;
+  StreamLengths& m_lengths;
   PacketDropper m_dropper;
   std::mutex m_mutex;
   GstPad* m_encoderInput = nullptr;

@@ -241,7 +241,8 @@ HRESULT FilterGraph::ConnectAudioChain(IBaseFilter* source, IBaseFilter* interme
   if (SUCCEEDED(hr)) hr = PrepareChain(filters);
   if (SUCCEEDED(hr)) {
     m_pipeline.WatchActivity(filters[0]->Element(), filters[2]->Element());
-    m_chain = std::make_unique<ExtractionChain>(m_pipeline, m_clipper, m_positioner);
+    m_chain = std::make_unique<ExtractionChain>(m_pipeline, m_clipper, m_positioner, m_lengths);
+    m_clipper.UseLengths(&m_lengths);
     m_positioner.UseClipper(&m_clipper);
     hr = m_chain->Connect(filters[0]->Element(), filters[1]->Element(), filters[2]->Element());
   }
@@ -359,7 +360,11 @@ HRESULT FilterGraph::GetDuration(LONGLONG* duration) {
   if (!duration) return E_POINTER;
   if (m_mode == Mode::Empty) return VFW_E_WRONG_STATE;
   gint64 value = 0;
-  if (m_pipeline.QueryDuration(&value) && value > 0 && !m_positioner.Restarting()) {
+  if (!m_pipeline.QueryDuration(&value)) value = 0;
+  // The sound's pad may answer for its own track only: the source lasts as long as its longest stream.
+  gint64 longest = 0;
+  if (m_mode == Mode::Extraction && m_lengths.Longest(&longest)) value = std::max(value, longest);
+  if (value > 0 && !m_positioner.Restarting()) {
     m_lastDuration = value;
   } else if (m_pipeline.AtEndOfStream() && m_stop < 0) {
     // A stream that tells no duration (an elementary stream) has one once it has played to its end.

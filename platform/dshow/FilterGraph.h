@@ -114,6 +114,8 @@ class FilterGraph final : public com::ComObject<IGraphBuilder, IMediaControl, IM
   VideoFrameStore m_frames;
   VideoWindow m_window{m_frames};
   SeekSkipper m_skipper;
+  // Declared before the clipper, which asks it for the source's length until the pipeline goes.
+  StreamLengths m_lengths;
   RangeClipper m_clipper;
   PipelineController m_pipeline{m_events};
   Positioner m_positioner{m_pipeline};

@@ -184,8 +184,11 @@ void RangeClipper::FillUntil(GstPad* pad, gint64 until) {
     gst_segment_copy_into(&m_segment, &segment);
   }
   if (from < 0 || until <= from || !AudioInfoOf(pad, &audio)) return;
-  gint64 position = gst_segment_position_from_stream_time(&segment, GST_FORMAT_TIME, static_cast<guint64>(from));
-  if (position < 0) return;
+  // Unclipped: silence after a track's end lies past the segment's stop.
+  guint64 position = 0;
+  if (gst_segment_position_from_stream_time_full(&segment, GST_FORMAT_TIME, static_cast<guint64>(from), &position) != 1) {
+    return;
+  }
   const int rate = GST_AUDIO_INFO_RATE(&audio);
   guint64 frames = TimeToFrames(static_cast<GstClockTime>(until - from), rate);
   const guint64 piece = std::max<guint64>(1, TimeToFrames(kSilencePiece, rate));
@@ -194,6 +197,13 @@ void RangeClipper::FillUntil(GstPad* pad, gint64 until) {
   // silence must not pass this probe again.
   GstPad* peer = gst_pad_get_peer(pad);
   if (!peer) return;
+  // A demuxer ends the sound's segment where the track ends (qtdemux does): the encoder would cut
+  // the silence after it away. The segment is stretched to hold it first.
+  const GstClockTime fillEnd = pts + static_cast<GstClockTime>(until - from);
+  if (GST_CLOCK_TIME_IS_VALID(segment.stop) && fillEnd > segment.stop) {
+    segment.stop = fillEnd;
+    gst_pad_send_event(peer, gst_event_new_segment(&segment));
+  }
   while (frames > 0) {
     guint64 count = std::min(frames, piece);
     if (gst_pad_chain(peer, MakeSilence(audio, pts, count)) != GST_FLOW_OK) break;
@@ -203,10 +213,19 @@ void RangeClipper::FillUntil(GstPad* pad, gint64 until) {
   gst_object_unref(peer);
 }
 
+bool RangeClipper::SourceLength(GstPad* pad, gint64* duration) {
+  gint64 own = -1;
+  if (!gst_pad_query_duration(pad, GST_FORMAT_TIME, &own)) own = -1;
+  gint64 longest = -1;
+  if (!m_lengths || !m_lengths->Longest(&longest)) longest = -1;
+  *duration = std::max(own, longest);
+  return *duration > 0;
+}
+
 void RangeClipper::OnEndOfStream(GstPad* pad) {
   // Silence never reaches past the source's end, whatever the range asks for.
   gint64 duration = -1;
-  if (!gst_pad_query_duration(pad, GST_FORMAT_TIME, &duration) || duration <= 0) return;
+  if (!SourceLength(pad, &duration)) return;
   gint64 until = -1;
   {
     std::lock_guard lock(m_mutex);

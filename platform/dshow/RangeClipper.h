@@ -10,6 +10,8 @@
 
 #include <mutex>
 
+#include "platform/dshow/StreamLengths.h"
+
 namespace dshow {
 
 class RangeClipper {
@@ -20,6 +22,8 @@ class RangeClipper {
 
   // Watches the decoded sound pad; the pipeline must be shut down before this object goes.
   void Attach(GstPad* pad);
+  // Where the source's length is learnt besides the sound's own pad; it must outlive the pipeline.
+  void UseLengths(StreamLengths* lengths) { m_lengths = lengths; }
   // Stream times in ns; stop -1 means to the end.
   void SetRange(gint64 start, gint64 stop);
   // For a stream that cannot seek (a pipe): the sound that has passed stays, what comes next follows
@@ -47,7 +51,10 @@ class RangeClipper {
   void OnSegment(GstPad* pad, const GstSegment& segment);
   // Pushes silence from m_next up to `until` (stream time) ahead of what comes next.
   void FillUntil(GstPad* pad, gint64 until);
+  // The source's length in ns as the sound's pad and the other streams tell it; false if unknown.
+  bool SourceLength(GstPad* pad, gint64* duration);
 
+  StreamLengths* m_lengths = nullptr;
   std::mutex m_mutex;
   bool m_hasRange = false;
   gint64 m_start = 0;

@@ -146,12 +146,6 @@ inline void MarkOpenFaults(std::vector<Case>& cases) {
       c.openFault = "GStreamer decodes one MP3 frame (26 ms) more of the track avimux writes than ffmpeg does";
     } else if (Is(s, "gst", "webm", "opus") && c.range.endMs == kToEnd) {
       c.openFault = "GStreamer keeps the padding at the end of opusenc's track in WebM that ffmpeg trims (6 ms)";
-    } else if (Is(s, "ffmpeg", "mp4", "aac") && s.picture > SoundEnd(s) && c.range.startMs > 0) {
-      c.openFault = "after a seek near the end of an MP4's sound no silence follows the track's end, so the MP3 "
-                    "stops short of the range (the engine says so)";
-    } else if (Is(s, "ffmpeg", "avi", "mp3") && s.picture > SoundEnd(s)) {
-      c.openFault = "the engine takes this AVI's length from its sound (4 s), not from its 8 s of picture, so the "
-                    "range is clamped at the sound's end";
     } else if (Is(s, "ffmpeg", "ts", "opus") && c.range.endMs == kToEnd) {
       c.openFault = "GStreamer decodes the last tenth of a second of an Opus track in MPEG-TS as silence where "
                     "ffmpeg has sound";
@@ -273,7 +267,7 @@ inline std::vector<Case> Cases() {
   add({"ffmpeg", "ts", "mp2", 48000, 2, 1.5, 6, 6}, {beforeSound});
   add({"ffmpeg", "mkv", "flac", 44100, 2, 0, 4, 8}, {acrossEnd, whole});
   add({"ffmpeg", "mp4", "aac", 48000, 2, 0, 4, 8}, {acrossEnd}, false, 48000);
-  add({"ffmpeg", "avi", "mp3", 44100, 2, 0, 4, 8}, {acrossEnd});
+  add({"ffmpeg", "avi", "mp3", 44100, 2, 0, 4, 8}, {acrossEnd, whole});
   add({"gst", "mkv", "vorbis", 44100, 2, 0, 8, 20}, {{6000, 10000}, afterSound}, true);
   add({"gst", "mp4", "aac", 44100, 2, 0, 8, 20}, {afterSound});
   add({"ffmpeg", "mkv", "flac", 44100, 2, 0, 3, 6, "2:1.5"}, {{1000, 5000}}, true);
