@@ -135,8 +135,11 @@ inline void MarkOpenFaults(std::vector<Case>& cases) {
     } else if (Is(s, "gst", "asf", "wma")) {
       c.openFault = "the WMA track of a file from asfmux decodes only a few seconds in GStreamer";
     } else if (Is(s, "ffmpeg", "asf", "wma") && c.range.startMs == 0) {
-      c.openFault = "ffmpeg drops the WMA decoder's first frames that GStreamer plays, so at the track's start the "
-                    "two place the sound 92 ms apart (further in they agree)";
+      // The file: the encoder's first packet is its priming frame, and the muxer moved every stream 46 ms
+      // later for it (picture from 0.046 s, first sound packet at 0), so the sound starts at 0.046 s.
+      c.openFault = "both sides are off at the track's start, by one 46 ms WMA frame each way: ffmpeg stamps its first "
+                    "sound 0.092 s; the engine's flushing seek to the start leaves the decoder's old overlap in its "
+                    "first frame, so the sound appears from 0 (a plain GStreamer run without a seek has it at 0.046 s)";
     } else if (Is(s, "gst", "mov", "pcm24")) {
       c.openFault = "GStreamer reads the raw 24-bit track that qtmux writes as a longer track at the wrong pitch";
     } else if (Is(s, "gst", "vob", "mp2")) {
@@ -145,10 +148,11 @@ inline void MarkOpenFaults(std::vector<Case>& cases) {
     } else if (Is(s, "gst", "avi", "mp3") && c.range.endMs == kToEnd) {
       c.openFault = "GStreamer decodes one MP3 frame (26 ms) more of the track avimux writes than ffmpeg does";
     } else if (Is(s, "gst", "webm", "opus") && c.range.endMs == kToEnd) {
-      c.openFault = "GStreamer keeps the padding at the end of opusenc's track in WebM that ffmpeg trims (6 ms)";
+      c.openFault = "the engine's pipeline learns this WebM's length as 4.006 s (the Opus codec delay more than the "
+                    "file's 4.000 s; a plain matroskademux pipeline says 4.000), so 6 ms of silence follow the sound";
     } else if (Is(s, "ffmpeg", "ts", "opus") && c.range.endMs == kToEnd) {
-      c.openFault = "GStreamer decodes the last tenth of a second of an Opus track in MPEG-TS as silence where "
-                    "ffmpeg has sound";
+      c.openFault = "the sound now matches ffmpeg's to the end, but the MP3 of the whole stream is 1.2 ms longer "
+                    "than the length the engine reads (4.0065 s), past the gapless check's 1 ms";
     }
   }
 }
