@@ -145,8 +145,6 @@ inline void MarkOpenFaults(std::vector<Case>& cases) {
     } else if (Is(s, "gst", "vob", "mp2")) {
       c.openFault = "mpegpsdemux takes this program stream from mpegpsmux for 3.16 s long instead of 4 s, so a "
                     "range is clamped short of the sound's end";
-    } else if (Is(s, "gst", "avi", "mp3") && c.range.endMs == kToEnd) {
-      c.openFault = "GStreamer decodes one MP3 frame (26 ms) more of the track avimux writes than ffmpeg does";
     } else if (Is(s, "gst", "webm", "opus") && c.range.endMs == kToEnd) {
       c.openFault = "the engine's pipeline learns this WebM's length as 4.006 s (the Opus codec delay more than the "
                     "file's 4.000 s; a plain matroskademux pipeline says 4.000), so 6 ms of silence follow the sound";
@@ -353,6 +351,10 @@ class SourceMatrixTest : public mediatest::MediaTest, public ::testing::WithPara
     oracle::Pcm mp3 = oracle::DecodeMp3(output, c.mp3Rate, channels);
     oracle::Pcm track = oracle::DecodeTrack(source, 0, c.mp3Rate, c.source.channels);
     ASSERT_GT(track.Frames(), 0u) << "ffmpeg decodes no sound from " << source;
+    // A header may count fewer frames than the file holds (avimux's MP3 track: 154 in the header, 155 in
+    // the data, all decoded by ffmpeg too): the source lasts at least as long as ffmpeg decodes its sound.
+    const double trackSeconds = static_cast<double>(track.Frames()) / c.mp3Rate;
+    stop = std::min({c.range.endMs / 1000.0, std::max(sourceSeconds, trackSeconds), graph.m_rtStop / 1e7});
     const size_t frames = static_cast<size_t>(std::lround((stop - start) * c.mp3Rate));
     oracle::Pcm expected = oracle::Window(oracle::Downmix(track, channels), std::lround(start * c.mp3Rate), frames);
 
