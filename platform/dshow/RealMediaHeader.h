@@ -30,6 +30,7 @@ class RealMediaHeader {
   uint64_t DurationField() const { return propOffset + 30; }
   uint64_t IndexOffsetField() const { return propOffset + 38; }
   uint64_t PacketCountField() const { return dataOffset + 10; }
+  uint64_t NextDataChunkField() const { return dataOffset + 14; }
 };
 
 // Big-endian numbers in byte buffers.

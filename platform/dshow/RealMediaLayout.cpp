@@ -29,13 +29,18 @@ RealMediaLayout::RealMediaLayout(const RealMediaHeader& header, const RealMediaT
   m_fileEnd = m_table ? m_table->dataEnd : tail.dataEnd;
   // What a cut file still holds is what plays: the window reads this duration once, at open.
   if (tail.cut && tail.lastTimeMs < header.durationMs) m_patches.push_back({header.DurationField(), tail.lastTimeMs});
+  // rmdemux counts packets against the data chunk's count to find where the data ends, and keeps
+  // counting across seeks: after a seek back, or after it read ahead before the first seek, the count
+  // runs out early and it ends the stream in the middle of the data. A count of 0 (unknown) makes it
+  // end the data where the served bytes stop holding packets: at the index chunk or the end.
+  m_patches.push_back({header.PacketCountField(), 0});
+  m_patches.push_back({header.NextDataChunkField(), 0});
   if (!m_table) {
     // An index the file lost (or never had) must not be looked for past the served bytes.
     m_patches.push_back({header.IndexOffsetField(), 0});
     return;
   }
   m_patches.push_back({header.IndexOffsetField(), static_cast<uint32_t>(m_fileEnd)});
-  m_patches.push_back({header.PacketCountField(), m_table->packets});
   PlanIndex();
 }
 

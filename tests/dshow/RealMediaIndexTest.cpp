@@ -3,7 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <gst/gst.h>
+
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -126,6 +129,81 @@ TEST_F(RealMediaTest, LeavesOtherFilesAlone) {
   // Only the header survived: nothing to play, so nothing to index.
   std::system(("head -c 300 '" + fixtures::Path("long60.rm") + "' > '" + m_dir + "/stub.rm'").c_str());
   EXPECT_EQ(RealMediaIndex::ForFile(m_dir + "/stub.rm"), nullptr);
+}
+
+// ---- The served bytes and the stock demuxer ----
+
+// What the sound sink of a demuxing run saw; the streaming thread stops once at `holdAt`.
+struct SoundWatch {
+  GstClockTime holdAt = 0;
+  std::atomic<bool> holding{false};
+  std::atomic<GstClockTime> last{GST_CLOCK_TIME_NONE};
+};
+
+GstPadProbeReturn NoteSound(GstPad*, GstPadProbeInfo* info, gpointer data) {
+  static_cast<SoundWatch*>(data)->last = GST_BUFFER_PTS(GST_PAD_PROBE_INFO_BUFFER(info));
+  return GST_PAD_PROBE_OK;
+}
+
+GstPadProbeReturn HoldSound(GstPad*, GstPadProbeInfo* info, gpointer data) {
+  auto* watch = static_cast<SoundWatch*>(data);
+  if (watch->holding) return GST_PAD_PROBE_REMOVE;
+  GstClockTime pts = GST_BUFFER_PTS(GST_PAD_PROBE_INFO_BUFFER(info));
+  if (!GST_CLOCK_TIME_IS_VALID(pts) || pts < watch->holdAt) return GST_PAD_PROBE_PASS;
+  // Blocks the demuxer here, partway through the file, until the seek's flush releases it.
+  watch->holding = true;
+  return GST_PAD_PROBE_OK;
+}
+
+// Demuxes `uri` into fake sinks as fast as it can up to `holdAt`, seeks back to `back` from there and
+// runs to the end: the last sound time stamp.
+GstClockTime LastSoundAfterSeekBack(const std::string& uri, GstClockTime holdAt, gint64 back) {
+  GstElement* pipeline = gst_parse_launch(
+      "rmdemux name=d d.audio_0 ! queue name=q ! fakesink sync=false d.video_0 ! queue ! fakesink sync=false", nullptr);
+  GstElement* source = gst_element_make_from_uri(GST_URI_SRC, uri.c_str(), nullptr, nullptr);
+  GstElement* demuxer = gst_bin_get_by_name(GST_BIN(pipeline), "d");
+  GstElement* queue = gst_bin_get_by_name(GST_BIN(pipeline), "q");
+  gst_bin_add(GST_BIN(pipeline), source);
+  EXPECT_TRUE(gst_element_link(source, demuxer));
+  SoundWatch watch;
+  watch.holdAt = holdAt;
+  GstPad* pad = gst_element_get_static_pad(queue, "sink");
+  gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_BUFFER, &NoteSound, &watch, nullptr);
+  gst_pad_add_probe(pad, static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_BLOCK),
+                    &HoldSound, &watch, nullptr);
+  GstBus* bus = gst_element_get_bus(pipeline);
+  gst_element_set_state(pipeline, GST_STATE_PLAYING);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!watch.holding && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(watch.holding) << "the sound never reached " << holdAt;
+  EXPECT_TRUE(gst_element_seek(pipeline, 1.0, GST_FORMAT_TIME, GST_SEEK_FLAG_FLUSH, GST_SEEK_TYPE_SET, back,
+                               GST_SEEK_TYPE_NONE, -1));
+  GstMessage* message = gst_bus_timed_pop_filtered(bus, 30 * GST_SECOND,
+                                                   static_cast<GstMessageType>(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
+  EXPECT_TRUE(message && GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS) << "no end of stream";
+  if (message) gst_message_unref(message);
+  gst_element_set_state(pipeline, GST_STATE_NULL);
+  gst_object_unref(bus);
+  gst_object_unref(pad);
+  gst_object_unref(queue);
+  gst_object_unref(demuxer);
+  gst_object_unref(pipeline);
+  return watch.last;
+}
+
+TEST_F(RealMediaTest, TheDemuxerReadsToTheEndAfterASeekBack) {
+  // A demuxer that counted the packets it read before the seek back against the data's packet count
+  // would end the data that much early.
+  for (const char* file : {"long60.rm", "long60-cut.rmvb"}) {
+    std::string path = fixtures::Path(file);
+    RealMediaIndex::ForFile(path)->WaitForScan();
+    std::string uri = dshow::RealMediaSource::UriForFile(path, dshow::RealMediaSource::Use::Extraction);
+    GstClockTime last = LastSoundAfterSeekBack(uri, 30 * GST_SECOND, 10 * GST_SECOND);
+    ASSERT_TRUE(GST_CLOCK_TIME_IS_VALID(last)) << file;
+    EXPECT_NEAR(static_cast<double>(last) / GST_SECOND, LastPacketSeconds(path), 0.5) << file;
+  }
 }
 
 // ---- Preview ----
