@@ -74,6 +74,7 @@ bool RealMediaHeader::Read(int fd, uint64_t fileSize, RealMediaHeader* header) {
       header->dataOffset = offset;
       header->firstPacket = offset + kDataHeaderSize;
       header->packetCount = ReadBe32(head + 10);
+      header->nextDataChunk = ReadBe32(head + 14);
       return !header->streams.empty();
     }
     if (size < kChunkHeaderSize || size > kMaxChunkRead || offset + size > fileSize) return false;

@@ -22,6 +22,7 @@ class RealMediaHeader {
   uint32_t durationMs = 0;
   uint32_t indexOffset = 0;
   uint32_t packetCount = 0;  // as the DATA chunk promises
+  uint32_t nextDataChunk = 0;  // offset of a further DATA chunk; 0 when this is the only one
   std::map<uint16_t, StreamKind> streams;
 
   bool HasVideo() const;

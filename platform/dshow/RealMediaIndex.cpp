@@ -106,13 +106,16 @@ std::shared_ptr<RealMediaIndex> RealMediaIndex::Open(const std::string& path) {
   if (!RealMediaHeader::Read(file.Get(), static_cast<uint64_t>(info.st_size), &header)) return nullptr;
   RealMediaTail tail;
   if (!RealMediaScanner(file.Get(), header).ScanTail(&tail)) return nullptr;
-  if (HasUsableIndex(file.Get(), header) && !tail.cut) return nullptr;
-  return std::shared_ptr<RealMediaIndex>(new RealMediaIndex(path, header, tail));
+  // A whole file with an index of its own is served too: the demuxer needs its data chunk's packet
+  // count hidden all the same.
+  bool ownIndex = HasUsableIndex(file.Get(), header) && !tail.cut;
+  return std::shared_ptr<RealMediaIndex>(new RealMediaIndex(path, header, tail, ownIndex));
 }
 
-RealMediaIndex::RealMediaIndex(std::string path, const RealMediaHeader& header, const RealMediaTail& tail)
-    : m_path(std::move(path)), m_header(header), m_tail(tail) {
-  m_thread = std::thread([this] { Scan(); });
+RealMediaIndex::RealMediaIndex(std::string path, const RealMediaHeader& header, const RealMediaTail& tail,
+                               bool ownIndex)
+    : m_path(std::move(path)), m_header(header), m_tail(tail), m_ownIndex(ownIndex), m_scanning(!ownIndex) {
+  if (!ownIndex) m_thread = std::thread([this] { Scan(); });
 }
 
 RealMediaIndex::~RealMediaIndex() {

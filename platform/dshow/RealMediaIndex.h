@@ -1,6 +1,6 @@
-// What this layer knows about one RealMedia file that lacks a usable index or was cut off: its
-// header, where its playable data ends, and the seek points that a scan of its packet headers finds
-// on a thread of its own after the file is opened. Shared by every source reading the same file.
+// What this layer knows about one RealMedia file: its header, where its playable data ends, and, for a
+// file that lacks a usable index or was cut off, the seek points that a scan of its packet headers
+// finds on a thread of its own after the file is opened. Shared by every source reading the same file.
 #pragma once
 
 #include <sys/types.h>
@@ -19,8 +19,7 @@ namespace dshow {
 
 class RealMediaIndex {
  public:
-  // The file's index, started or found; null when the file is no RealMedia or needs no help (it has
-  // an index and is whole).
+  // The file's index, started or found; null when the file is no RealMedia.
   static std::shared_ptr<RealMediaIndex> ForFile(const std::string& path);
 
   ~RealMediaIndex();
@@ -30,6 +29,8 @@ class RealMediaIndex {
   const std::string& Path() const { return m_path; }
   const RealMediaHeader& Header() const { return m_header; }
   const RealMediaTail& Tail() const { return m_tail; }
+  // The file is whole and has a usable index of its own: nothing is scanned.
+  bool OwnIndex() const { return m_ownIndex; }
   // The seek points; null while the scan runs and when it failed.
   std::shared_ptr<const RealMediaIndexTable> Table() const;
   // Waits until the scan has ended, one way or the other.
@@ -42,13 +43,14 @@ class RealMediaIndex {
   static void HoldScans(bool hold);
 
  private:
-  RealMediaIndex(std::string path, const RealMediaHeader& header, const RealMediaTail& tail);
+  RealMediaIndex(std::string path, const RealMediaHeader& header, const RealMediaTail& tail, bool ownIndex);
   static std::shared_ptr<RealMediaIndex> Open(const std::string& path);
   void Scan();
 
   std::string m_path;
   RealMediaHeader m_header;
   RealMediaTail m_tail;
+  bool m_ownIndex;
   mutable std::mutex m_mutex;
   mutable std::condition_variable m_scanEnded;
   bool m_scanning = true;

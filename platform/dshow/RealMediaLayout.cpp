@@ -24,15 +24,20 @@ void CopyOverlap(uint64_t pieceOffset, const uint8_t* piece, size_t pieceSize, u
 }  // namespace
 
 RealMediaLayout::RealMediaLayout(const RealMediaHeader& header, const RealMediaTail& tail,
-                                 std::shared_ptr<const RealMediaIndexTable> table)
-    : m_table(std::move(table)) {
-  m_fileEnd = m_table ? m_table->dataEnd : tail.dataEnd;
+                                 std::shared_ptr<const RealMediaIndexTable> table, bool ownIndex)
+    : m_table(ownIndex ? nullptr : std::move(table)), m_ownIndex(ownIndex) {
+  m_fileEnd = ownIndex ? header.fileSize : m_table ? m_table->dataEnd : tail.dataEnd;
   // What a cut file still holds is what plays: the window reads this duration once, at open.
   if (tail.cut && tail.lastTimeMs < header.durationMs) m_patches.push_back({header.DurationField(), tail.lastTimeMs});
   // rmdemux counts packets against the data chunk's count to find where the data ends, and keeps
   // counting across seeks: after a seek back, or after it read ahead before the first seek, the count
   // runs out early and it ends the stream in the middle of the data. A count of 0 (unknown) makes it
   // end the data where the served bytes stop holding packets: at the index chunk or the end.
+  if (ownIndex) {
+    // Its data may go on in further data chunks, where the count is what finds the next one.
+    if (header.nextDataChunk == 0) m_patches.push_back({header.PacketCountField(), 0});
+    return;
+  }
   m_patches.push_back({header.PacketCountField(), 0});
   m_patches.push_back({header.NextDataChunkField(), 0});
   if (!m_table) {

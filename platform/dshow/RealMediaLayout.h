@@ -1,6 +1,7 @@
 // The bytes a RealMedia source serves instead of the file: the file up to the end of its last whole
 // packet, then (once scanned) an index chunk per stream, with the header fields that describe the
-// data and point to the index rewritten. The file on disk is never written.
+// data and point to the index rewritten; or, for a whole file with an index of its own, the whole
+// file with only the data chunk's packet count hidden. The file on disk is never written.
 #pragma once
 
 #include <cstddef>
@@ -15,12 +16,13 @@ namespace dshow {
 
 class RealMediaLayout {
  public:
-  // `table` may be null: the file is served without an index (cut at its last whole packet).
+  // `table` may be null: the file is served without an index (cut at its last whole packet), unless
+  // it keeps its own.
   RealMediaLayout(const RealMediaHeader& header, const RealMediaTail& tail,
-                  std::shared_ptr<const RealMediaIndexTable> table);
+                  std::shared_ptr<const RealMediaIndexTable> table, bool ownIndex = false);
 
   uint64_t Size() const { return m_fileEnd + m_indexSize; }
-  bool HasIndex() const { return m_table != nullptr; }
+  bool HasIndex() const { return m_table != nullptr || m_ownIndex; }
   // Fills out[0, size) with the bytes at `offset`; false on a read error or a range past the end.
   bool Read(int fd, uint64_t offset, uint8_t* out, size_t size) const;
 
@@ -41,6 +43,7 @@ class RealMediaLayout {
   void ApplyPatches(uint64_t offset, uint8_t* out, size_t size) const;
 
   std::shared_ptr<const RealMediaIndexTable> m_table;
+  bool m_ownIndex;
   uint64_t m_fileEnd = 0;    // served bytes that come from the file
   uint64_t m_indexSize = 0;  // synthesized bytes after them
   std::vector<IndexChunk> m_chunks;

@@ -78,7 +78,7 @@ gboolean Start(GstBaseSrc* base) {
     return FALSE;
   }
   if (wait) index->WaitForScan();
-  auto layout = std::make_unique<RealMediaLayout>(index->Header(), index->Tail(), index->Table());
+  auto layout = std::make_unique<RealMediaLayout>(index->Header(), index->Tail(), index->Table(), index->OwnIndex());
   if (!layout->HasIndex()) index->AddReaderWithoutIndex(1);
   std::lock_guard lock(state.mutex);
   state.fd = fd;

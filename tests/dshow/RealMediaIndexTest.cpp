@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/dshow/RealMediaIndex.h"
+#include "platform/dshow/RealMediaLayout.h"
 #include "platform/dshow/RealMediaSource.h"
 #include "platform/dshow/SoundTrackDiscovery.h"
 #include "tests/dshow/GraphTestSupport.h"
@@ -193,11 +194,31 @@ GstClockTime LastSoundAfterSeekBack(const std::string& uri, GstClockTime holdAt,
   return watch.last;
 }
 
+// A copy of `fixture` as a muxer that writes an index would have made it: the index after the data,
+// and the data chunk's true packet count.
+std::string WriteIndexedCopy(const std::string& fixture, const std::string& dir) {
+  auto index = RealMediaIndex::ForFile(fixtures::Path(fixture));
+  index->WaitForScan();
+  dshow::RealMediaLayout layout(index->Header(), index->Tail(), index->Table());
+  std::vector<uint8_t> bytes(layout.Size());
+  int in = open(index->Path().c_str(), O_RDONLY);
+  EXPECT_TRUE(layout.Read(in, 0, bytes.data(), bytes.size()));
+  close(in);
+  dshow::WriteBe32(bytes.data() + index->Header().PacketCountField(), index->Table()->packets);
+  std::string copy = dir + "/indexed-" + fixture;
+  int out = open(copy.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  EXPECT_EQ(write(out, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  close(out);
+  return copy;
+}
+
 TEST_F(RealMediaTest, TheDemuxerReadsToTheEndAfterASeekBack) {
   // A demuxer that counted the packets it read before the seek back against the data's packet count
   // would end the data that much early.
-  for (const char* file : {"long60.rm", "long60-cut.rmvb"}) {
-    std::string path = fixtures::Path(file);
+  std::string indexed = WriteIndexedCopy("long60.rmvb", m_dir);
+  ASSERT_TRUE(RealMediaIndex::ForFile(indexed)->OwnIndex());
+  for (const std::string& path : {fixtures::Path("long60.rm"), fixtures::Path("long60-cut.rmvb"), indexed}) {
+    const std::string& file = path;
     RealMediaIndex::ForFile(path)->WaitForScan();
     std::string uri = dshow::RealMediaSource::UriForFile(path, dshow::RealMediaSource::Use::Extraction);
     GstClockTime last = LastSoundAfterSeekBack(uri, 30 * GST_SECOND, 10 * GST_SECOND);
