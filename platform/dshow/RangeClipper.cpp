@@ -239,6 +239,8 @@ void RangeClipper::OnEndOfStream(GstPad* pad) {
 }
 
 GstPadProbeReturn RangeClipper::OnBuffer(GstPad* pad, GstPadProbeInfo* info) {
+  // The range's last piece, handed on by this probe itself below.
+  if (GST_PAD_PROBE_INFO_BUFFER(info) == m_lastPiece) return GST_PAD_PROBE_OK;
   GstSegment clip;
   bool reachedStop = false;
   {
@@ -264,19 +266,30 @@ GstPadProbeReturn RangeClipper::OnBuffer(GstPad* pad, GstPadProbeInfo* info) {
   if (!kept) return GST_PAD_PROBE_DROP;
   gst_buffer_unref(buffer);
   GST_PAD_PROBE_INFO_DATA(info) = kept;
-  KeepInStep(pad, kept, audio);
-  return GST_PAD_PROBE_OK;
+  if (!KeepInStep(pad, kept, audio)) return GST_PAD_PROBE_OK;
+  {
+    std::lock_guard lock(m_mutex);
+    m_ended = true;
+  }
+  // The range is complete: the last piece goes on and the stream ends right after it. Waiting for a
+  // later buffer is no good: the decoder drops what lies past the demuxer's stop without a word, and
+  // a demuxer that ignores that stop (rmdemux) would read on to the end of the file first.
+  m_lastPiece = kept;
+  gst_pad_push(pad, gst_buffer_ref(kept));
+  m_lastPiece = nullptr;
+  gst_pad_push_event(pad, gst_event_new_eos());
+  return GST_PAD_PROBE_DROP;
 }
 
-void RangeClipper::KeepInStep(GstPad* pad, GstBuffer* kept, const GstAudioInfo& audio) {
+bool RangeClipper::KeepInStep(GstPad* pad, GstBuffer* kept, const GstAudioInfo& audio) {
   GstClockTime pts = GST_BUFFER_PTS(kept);
-  if (!GST_CLOCK_TIME_IS_VALID(pts)) return;
+  if (!GST_CLOCK_TIME_IS_VALID(pts)) return false;
   gint64 fillUntil = -1;
   gint64 streamTime;
   {
     std::lock_guard lock(m_mutex);
     guint64 time = gst_segment_to_stream_time(&m_segment, GST_FORMAT_TIME, pts);
-    if (!GST_CLOCK_TIME_IS_VALID(time)) return;
+    if (!GST_CLOCK_TIME_IS_VALID(time)) return false;
     streamTime = static_cast<gint64>(time);
     m_heardSound = true;
     // The range's first sound: silence from the range's start if the track begins later.
@@ -291,6 +304,7 @@ void RangeClipper::KeepInStep(GstPad* pad, GstBuffer* kept, const GstAudioInfo& 
   GstAudioMeta* meta = gst_buffer_get_audio_meta(kept);
   guint64 frames = meta ? meta->samples : gst_buffer_get_size(kept) / static_cast<guint64>(GST_AUDIO_INFO_BPF(&audio));
   m_next = std::max(m_next, streamTime) + static_cast<gint64>(FramesToTime(frames, GST_AUDIO_INFO_RATE(&audio)));
+  return m_stop >= 0 && m_next >= m_stop;
 }
 
 }  // namespace dshow

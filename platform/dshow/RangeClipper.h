@@ -46,8 +46,9 @@ class RangeClipper {
   bool ClipSegment(GstSegment* clip) const;
   void NoteFirst(GstClockTime pts);
   void OnEndOfStream(GstPad* pad);
-  // Fills a gap before a kept buffer with silence and notes where the next sample is due.
-  void KeepInStep(GstPad* pad, GstBuffer* kept, const GstAudioInfo& audio);
+  // Fills a gap before a kept buffer with silence and notes where the next sample is due; true when
+  // the kept buffer reaches the range's end.
+  bool KeepInStep(GstPad* pad, GstBuffer* kept, const GstAudioInfo& audio);
   void OnSegment(GstPad* pad, const GstSegment& segment);
   // Pushes silence from m_next up to `until` (stream time) ahead of what comes next.
   void FillUntil(GstPad* pad, gint64 until);
@@ -74,6 +75,8 @@ class RangeClipper {
   bool m_segmentSinceStart = false;
   // Stream time where the first segment began, -1 before one.
   gint64 m_firstSegmentTime = -1;
+  // Touched by the streaming thread only.
+  GstBuffer* m_lastPiece = nullptr;
 };
 
 }  // namespace dshow
