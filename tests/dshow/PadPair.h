@@ -12,6 +12,7 @@ namespace padtest {
 struct Received {
   GstClockTime pts;
   bool discont;
+  gsize size;
 };
 
 class PadPair {
@@ -40,16 +41,20 @@ class PadPair {
 
   GstPad* Source() const { return m_source; }
 
-  void StartStream() {
+  // `caps` (taken) describes the buffers that follow; without, they carry no format.
+  void StartStream(GstCaps* caps = nullptr) {
     gst_pad_push_event(m_source, gst_event_new_stream_start("sound"));
+    if (caps) gst_pad_push_event(m_source, gst_event_new_caps(caps));
+    if (caps) gst_caps_unref(caps);
     GstSegment segment;
     gst_segment_init(&segment, GST_FORMAT_TIME);
     segment.start = kOffset;
     segment.time = 0;
     gst_pad_push_event(m_source, gst_event_new_segment(&segment));
   }
-  void PushAtStreamTime(double seconds) {
-    GstBuffer* buffer = gst_buffer_new();
+  void PushAtStreamTime(double seconds, gsize size = 0) {
+    GstBuffer* buffer = size ? gst_buffer_new_allocate(nullptr, size, nullptr) : gst_buffer_new();
+    if (size) gst_buffer_memset(buffer, 0, 0, size);
     GST_BUFFER_PTS(buffer) = kOffset + static_cast<GstClockTime>(seconds * GST_SECOND);
     gst_pad_push(m_source, buffer);
   }
@@ -65,8 +70,8 @@ class PadPair {
  private:
   static PadPair* Of(GstPad* pad) { return static_cast<PadPair*>(g_object_get_data(G_OBJECT(pad), "pair")); }
   static GstFlowReturn Collect(GstPad* pad, GstObject*, GstBuffer* buffer) {
-    Of(pad)->received.push_back(
-        {GST_BUFFER_PTS(buffer), GST_BUFFER_FLAG_IS_SET(buffer, GST_BUFFER_FLAG_DISCONT) != 0});
+    Of(pad)->received.push_back({GST_BUFFER_PTS(buffer), GST_BUFFER_FLAG_IS_SET(buffer, GST_BUFFER_FLAG_DISCONT) != 0,
+                                 gst_buffer_get_size(buffer)});
     gst_buffer_unref(buffer);
     return GST_FLOW_OK;
   }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <gst/audio/audio.h>
+
 #include <vector>
 
 #include "platform/dshow/RangeClipper.h"
@@ -34,6 +36,22 @@ TEST_F(DecodedPad, TheStreamEndsAtTheStopAndARestartBeginsTheRangeAgain) {
   m_pads.PushAtStreamTime(2.0);
   EXPECT_EQ(m_pads.ReceivedSeconds(), (std::vector<double>{2, 2}));
   EXPECT_EQ(m_pads.endsOfStream, 1);
+}
+
+TEST_F(DecodedPad, TheStreamEndsWithThePieceThatReachesTheStop) {
+  // A decoder that cuts its output at the demuxer's stop sends nothing after it, and a demuxer that
+  // ignores the stop reads on: the end must not wait for a buffer beyond the stop.
+  constexpr int kRate = 1000;
+  constexpr gsize kBytesPerHalfSecond = kRate / 2 * sizeof(float);
+  m_pads.StartStream(gst_caps_new_simple("audio/x-raw", "format", G_TYPE_STRING, GST_AUDIO_NE(F32), "layout",
+                                         G_TYPE_STRING, "interleaved", "rate", G_TYPE_INT, kRate, "channels",
+                                         G_TYPE_INT, 1, nullptr));
+  for (double t : {0.0, 0.5, 1.0, 1.5, 2.0, 2.5}) m_pads.PushAtStreamTime(t, kBytesPerHalfSecond);
+  EXPECT_EQ(m_pads.endsOfStream, 1);
+  EXPECT_EQ(m_pads.ReceivedSeconds(), (std::vector<double>{1.0, 1.5, 2.0, 2.5}));
+  gsize bytes = 0;
+  for (const padtest::Received& r : m_pads.received) bytes += r.size;
+  EXPECT_EQ(bytes, 4 * kBytesPerHalfSecond) << "the range's two seconds, to the sample";
 }
 
 }  // namespace
