@@ -99,7 +99,12 @@ void ProfileStore::load() {
 void ProfileStore::setAside(const std::string& why) {
   if (access_ == Access::ReadOnly) return;
   for (int n = 1; n < 1000; ++n) {
-    std::string aside = path_ + ".damaged" + (n == 1 ? std::string() : "-" + std::to_string(n));
+    // Appended piece by piece: GCC 12 at -O3 takes `"-" + std::to_string(n)` for an overlapping copy.
+    std::string aside = path_ + ".damaged";
+    if (n > 1) {
+      aside += '-';
+      aside += std::to_string(n);
+    }
     if (RenameNoReplace(path_, aside)) {
       std::fprintf(stderr, "%s: the settings file %s %s; it was renamed to %s and the defaults apply.\n",
                    program_invocation_short_name, path_.c_str(), why.c_str(), aside.c_str());
