@@ -406,9 +406,13 @@ BOOL CMediaGraph::CheckOutputHoldsRange() {
   if (llHeldMs <= 0) {
     REFERENCE_TIME rtSoundStart = 0;
     REFERENCE_TIME rtSoundEnd = 0;
-    BOOL bKnown = m_pMediaSeeking != nullptr && SUCCEEDED(m_pMediaSeeking->GetAvailable(&rtSoundStart, &rtSoundEnd));
+    HRESULT hrSound = m_pMediaSeeking != nullptr ? m_pMediaSeeking->GetAvailable(&rtSoundStart, &rtSoundEnd) : E_NOINTERFACE;
+    BOOL bKnown = SUCCEEDED(hrSound);
     RemoveOutputIfSilent();
-    if (bKnown && (rtSoundEnd <= m_rtStart || rtSoundStart >= m_rtStop)) {
+    if (hrSound == VFW_E_INVALID_FILE_FORMAT) {
+      // The file's reader gave up on its header before it found any stream.
+      ShowError(ExtractionFailureMessage(hrSound, "", m_strSource));
+    } else if (bKnown && (rtSoundEnd <= m_rtStart || rtSoundStart >= m_rtStop)) {
       ShowError(NoSoundInRangeMessage(llStartMs, llStopMs, rtSoundStart / 10000, rtSoundEnd / 10000));
     } else {
       ShowError(NothingExtractedMessage(m_strSource));

@@ -407,7 +407,8 @@ HRESULT FilterGraph::GetAvailable(LONGLONG* earliest, LONGLONG* latest) {
   if (m_pipe.IsOpen()) return E_NOTIMPL;
   gint64 start = 0;
   gint64 end = 0;
-  if (!SoundExtent::Measure(m_sourceUri, kExtentTimeout, &start, &end)) return VFW_E_TIMEOUT;
+  HRESULT hr = SoundExtent::Measure(m_sourceUri, kExtentTimeout, &start, &end);
+  if (FAILED(hr)) return hr;
   *earliest = std::max<gint64>(0, start - m_origin) / kNsPerUnit;
   *latest = std::max<gint64>(0, end - m_origin) / kNsPerUnit;
   return S_OK;

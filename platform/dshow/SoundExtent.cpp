@@ -3,12 +3,19 @@
 #include <gst/audio/audio.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/dshow/SourceFilter.h"
 
 namespace dshow {
 
-bool SoundExtent::Measure(const std::string& uri, std::chrono::milliseconds bound, gint64* start, gint64* end) {
+namespace {
+
+constexpr GstClockTime kLook = 100 * GST_MSECOND;
+
+}  // namespace
+
+HRESULT SoundExtent::Measure(const std::string& uri, std::chrono::milliseconds bound, gint64* start, gint64* end) {
   // The extraction's own source: sound only, pictures never decoded.
   auto* filter = new SourceFilter(uri);
   GstElement* source = SUCCEEDED(filter->Prepare()) ? filter->Element() : nullptr;
@@ -18,7 +25,7 @@ bool SoundExtent::Measure(const std::string& uri, std::chrono::milliseconds boun
   if (!source || !sink) {
     if (source) gst_object_unref(source);
     if (sink) gst_object_unref(gst_object_ref_sink(sink));
-    return false;
+    return VFW_E_TIMEOUT;
   }
   g_object_set(sink, "sync", FALSE, nullptr);
   GstElement* pipeline = gst_pipeline_new("sound-extent");
@@ -28,25 +35,37 @@ bool SoundExtent::Measure(const std::string& uri, std::chrono::milliseconds boun
   SoundExtent extent(sink);
   gst_segment_init(&extent.m_segment, GST_FORMAT_TIME);
   g_signal_connect(source, "pad-added", G_CALLBACK(&SoundExtent::OnPadAdded), &extent);
+  if (GST_IS_BIN(source)) g_signal_connect(source, "deep-element-added", G_CALLBACK(&SoundExtent::OnElementAdded), &extent);
   bool ended = extent.RunToEnd(pipeline, bound);
+  const bool gaveUp = !ended && extent.m_streamless.AnyGaveUp();
   gst_element_set_state(pipeline, GST_STATE_NULL);
   gst_object_unref(pipeline);
-  if (!ended || extent.m_start < 0 || extent.m_end < extent.m_start) return false;
+  if (gaveUp) return VFW_E_INVALID_FILE_FORMAT;
+  if (!ended || extent.m_start < 0 || extent.m_end < extent.m_start) return VFW_E_TIMEOUT;
   *start = extent.m_start;
   *end = extent.m_end;
-  return true;
+  return S_OK;
 }
 
 bool SoundExtent::RunToEnd(GstElement* pipeline, std::chrono::milliseconds bound) {
   if (gst_element_set_state(pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) return false;
   GstBus* bus = gst_element_get_bus(pipeline);
-  GstClockTime timeout = static_cast<GstClockTime>(bound.count()) * GST_MSECOND;
-  GstMessage* message =
-      gst_bus_timed_pop_filtered(bus, timeout, static_cast<GstMessageType>(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
+  const auto deadline = std::chrono::steady_clock::now() + bound;
+  GstMessage* message = nullptr;
+  // Looked at in short turns: between them, whether the file's reader has given up.
+  while (!message && std::chrono::steady_clock::now() < deadline && !m_streamless.AnyGaveUp()) {
+    message = gst_bus_timed_pop_filtered(bus, kLook, static_cast<GstMessageType>(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
+  }
   gst_object_unref(bus);
   bool ended = message && GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS;
   if (message) gst_message_unref(message);
   return ended;
+}
+
+void SoundExtent::OnElementAdded(GstBin*, GstBin*, GstElement* element, gpointer data) {
+  GstElementFactory* factory = gst_element_get_factory(element);
+  const char* klass = factory ? gst_element_factory_get_metadata(factory, GST_ELEMENT_METADATA_KLASS) : nullptr;
+  if (klass && std::strstr(klass, "Demux")) static_cast<SoundExtent*>(data)->m_streamless.Notice(element);
 }
 
 void SoundExtent::OnPadAdded(GstElement*, GstPad* pad, gpointer data) {

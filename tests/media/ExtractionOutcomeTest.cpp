@@ -2,6 +2,8 @@
 // the MP3 holds the range; every other ending is a message that names its cause and leaves no empty
 // file behind. The sources are made here, into the build tree, once per run.
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "media/ExtractionMessages.h"
@@ -156,6 +158,30 @@ TEST_F(ExtractionOutcome, AnAiffCompressionNoReaderTakesIsNamedNotCalledDamage) 
     }
     EXPECT_TRUE(Entries(dir).empty()) << c.source;
   }
+}
+
+// An AIFF whose COMM chunk claims more bytes than the file holds: GStreamer's reader stops without a
+// stream and without an error. The extraction must call the file damaged at once, not wait for a
+// preroll or a sound that never comes.
+TEST_F(ExtractionOutcome, AnAiffWhoseHeaderRunsPastTheFileIsCalledDamaged) {
+  const std::string pcm = AifcSource("pcm_s16be");
+  std::string bytes;
+  {
+    std::ifstream in(pcm, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  const size_t comm = bytes.find("COMM");
+  ASSERT_NE(comm, std::string::npos) << pcm;
+  bytes[comm + 4] = '\x08';  // the chunk's length, big-endian: now 128 MB longer
+  const std::string damaged = m_folder.Dir() + "long-comm.aiff";
+  std::ofstream(damaged, std::ios::binary) << bytes;
+
+  const std::string dir = m_folder.Dir("out");
+  const size_t before = m_host->Messages().size();
+  EXPECT_FALSE(Extract(damaged, dir, 0, 1000));
+  ASSERT_EQ(m_host->Messages().size(), before + 1);
+  EXPECT_NE(m_host->Messages().back().find("damaged"), std::string::npos) << m_host->Messages().back();
+  EXPECT_TRUE(Entries(dir).empty());
 }
 
 TEST(ExtractionMessages, TimesAreShownAsTheWindowShowsThem) {
