@@ -388,6 +388,8 @@ BOOL CMediaGraph::FinishExtraction(LONG lEventCode, BOOL bException) {
     BOOL bKept = !RemoveOutputIfSilent();
     if (hrReason == VFW_E_TIMEOUT) {
       ShowError(StalledMessage(kStallSeconds, m_strSource, m_szOutputPath, bKept));
+    } else if (hrReason == VFW_E_INVALID_FILE_FORMAT && !bKept) {
+      ShowError(ExtractionFailureMessage(hrReason, "", m_strSource));
     } else {
       ShowError(RunErrorMessage(m_szOutputPath, bKept));
     }

@@ -103,7 +103,9 @@ void ExtractionChain::OnPadAdded(GstElement*, GstPad* pad, gpointer data) {
 }
 
 void ExtractionChain::OnElementAdded(GstBin*, GstBin*, GstElement* element, gpointer data) {
-  if (IsDemuxer(element)) g_signal_connect(element, "pad-added", G_CALLBACK(&ExtractionChain::OnDemuxerPad), data);
+  if (!IsDemuxer(element)) return;
+  static_cast<ExtractionChain*>(data)->m_streamless.Notice(element);
+  g_signal_connect(element, "pad-added", G_CALLBACK(&ExtractionChain::OnDemuxerPad), data);
 }
 
 void ExtractionChain::OnDemuxerPad(GstElement*, GstPad* pad, gpointer data) {

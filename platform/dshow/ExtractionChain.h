@@ -11,6 +11,7 @@
 #include "platform/dshow/Positioner.h"
 #include "platform/dshow/RangeClipper.h"
 #include "platform/dshow/StreamLengths.h"
+#include "platform/dshow/StreamlessDemuxers.h"
 
 namespace dshow {
 
@@ -25,6 +26,8 @@ class ExtractionChain {
 
   // S_OK once the sink has prerolled; the pipeline controller then owns the pipeline.
   HRESULT Connect(GstElement* source, GstElement* encoder, GstElement* sink);
+  // Whether the file's reader gave up on it before it found a stream: nothing will ever come.
+  bool ReaderGaveUp() { return m_streamless.AnyGaveUp(); }
 
  private:
   static void OnPadAdded(GstElement* source, GstPad* pad, gpointer self);
@@ -40,6 +43,7 @@ class ExtractionChain {
   Positioner& m_positioner;
   StreamLengths& m_lengths;
   PacketDropper m_dropper;
+  StreamlessDemuxers m_streamless;
   std::mutex m_mutex;
   GstPad* m_encoderInput = nullptr;
   // The source pad linked to the encoder; a restart (READY, then PAUSED) replaces it.

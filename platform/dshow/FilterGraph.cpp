@@ -469,7 +469,14 @@ HRESULT FilterGraph::WaitForCompletion(LONG msTimeout, LONG* code) {
 void FilterGraph::AbortWhenStalled() {
   // Only a running extraction must move: a paused or previewing graph waits for the user.
   if (m_mode != Mode::Extraction || m_state != State_Running || m_stallReported) return;
-  if (m_pipeline.AtEndOfStream() || m_pipeline.TimeSinceActivity() < kStallTimeout) return;
+  if (m_pipeline.AtEndOfStream()) return;
+  if (m_chain && m_chain->ReaderGaveUp()) {
+    // A damaged header: waiting out the stall would only tell the user less.
+    m_stallReported = true;
+    m_events.Post(EC_ERRORABORT, VFW_E_INVALID_FILE_FORMAT, 0);
+    return;
+  }
+  if (m_pipeline.TimeSinceActivity() < kStallTimeout) return;
   m_stallReported = true;
   m_events.Post(EC_ERRORABORT, VFW_E_TIMEOUT, 0);
 }
