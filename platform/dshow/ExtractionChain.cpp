@@ -2,8 +2,9 @@
 
 #include <gst/tag/tag.h>
 
-#include <cstring>
 #include <string>
+
+#include "platform/dshow/GstRuntime.h"
 
 namespace dshow {
 
@@ -11,12 +12,6 @@ namespace {
 
 // Generous: preroll only needs the first encoded frame, but a slow disk must not fail a build.
 constexpr std::chrono::seconds kPrerollTimeout{30};
-
-bool IsDemuxer(GstElement* element) {
-  GstElementFactory* factory = gst_element_get_factory(element);
-  const char* klass = factory ? gst_element_factory_get_metadata(factory, GST_ELEMENT_METADATA_KLASS) : nullptr;
-  return klass && std::strstr(klass, "Demux");
-}
 
 bool HasMediaType(GstPad* pad, const char* prefix) {
   GstCaps* caps = gst_pad_get_current_caps(pad);

@@ -3,6 +3,7 @@
 #include <gst/gst.h>
 #include <malloc.h>
 
+#include <cstring>
 #include <mutex>
 
 namespace dshow {
@@ -30,5 +31,11 @@ bool EnsureGStreamer() {
 }
 
 void ReturnFreedMediaMemory() { malloc_trim(0); }
+
+bool IsDemuxer(GstElement* element) {
+  GstElementFactory* factory = gst_element_get_factory(element);
+  const char* klass = factory ? gst_element_factory_get_metadata(factory, GST_ELEMENT_METADATA_KLASS) : nullptr;
+  return klass && std::strstr(klass, "Demux");
+}
 
 }  // namespace dshow

@@ -1,6 +1,8 @@
 // GStreamer is initialised once, by the first graph that needs it.
 #pragma once
 
+#include <gst/gst.h>
+
 namespace dshow {
 
 // False when GStreamer cannot start.
@@ -8,5 +10,8 @@ bool EnsureGStreamer();
 
 // Gives the pages of the buffers an ended pipeline freed back to the system.
 void ReturnFreedMediaMemory();
+
+// Whether `element` splits a container into its streams (by its factory's class).
+bool IsDemuxer(GstElement* element);
 
 }  // namespace dshow

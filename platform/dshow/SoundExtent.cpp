@@ -3,8 +3,8 @@
 #include <gst/audio/audio.h>
 
 #include <algorithm>
-#include <cstring>
 
+#include "platform/dshow/GstRuntime.h"
 #include "platform/dshow/SourceFilter.h"
 
 namespace dshow {
@@ -63,9 +63,7 @@ bool SoundExtent::RunToEnd(GstElement* pipeline, std::chrono::milliseconds bound
 }
 
 void SoundExtent::OnElementAdded(GstBin*, GstBin*, GstElement* element, gpointer data) {
-  GstElementFactory* factory = gst_element_get_factory(element);
-  const char* klass = factory ? gst_element_factory_get_metadata(factory, GST_ELEMENT_METADATA_KLASS) : nullptr;
-  if (klass && std::strstr(klass, "Demux")) static_cast<SoundExtent*>(data)->m_streamless.Notice(element);
+  if (IsDemuxer(element)) static_cast<SoundExtent*>(data)->m_streamless.Notice(element);
 }
 
 void SoundExtent::OnPadAdded(GstElement*, GstPad* pad, gpointer data) {
