@@ -13,6 +13,7 @@
 #include "platform/dshow/RealMediaSource.h"
 #include "platform/dshow/SoundExtent.h"
 #include "platform/dshow/SourceFilter.h"
+#include "platform/dshow/StreamlessDemuxers.h"
 #include "platform/dshow/VideoSink.h"
 
 namespace dshow {
@@ -186,12 +187,16 @@ HRESULT FilterGraph::BuildPreview(const std::string& uri) {
   m_positioner.UseSkipper(&m_skipper);
   m_positioner.Watch(playbin);
   m_pipeline.Adopt(playbin);
-  HRESULT hr = m_pipeline.Preroll(kRenderTimeout);
+  auto gaveUp = [playbin] { return StreamlessDemuxers::AnyGaveUpIn(GST_BIN(playbin)); };
+  HRESULT hr = m_pipeline.Preroll(kRenderTimeout, gaveUp);
   if (FAILED(hr)) return hr;
   gint videoStreams = 0;
   gint audioStreams = 0;
   g_object_get(playbin, "n-video", &videoStreams, "n-audio", &audioStreams, nullptr);
   if (videoStreams == 0 && audioStreams == 0) return VFW_E_UNSUPPORTED_STREAM;
+  // A reader that gave up on a damaged header still leaves the player a sound stream, empty: it
+  // prerolls on the stream's end and would show a file of length 0 without a word.
+  if (videoStreams == 0 && gaveUp()) return VFW_E_INVALID_FILE_FORMAT;
   m_hasVideo = videoStreams > 0;
   return S_OK;
 }

@@ -1,5 +1,6 @@
 #include "platform/dshow/PipelineController.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/dshow/GstRuntime.h"
@@ -166,17 +167,28 @@ HRESULT PipelineController::ResultForError(const GError* error) const {
   return E_FAIL;
 }
 
-HRESULT PipelineController::Preroll(std::chrono::milliseconds timeout) {
+HRESULT PipelineController::Preroll(std::chrono::milliseconds timeout, const std::function<bool()>& damaged) {
   if (!m_pipeline) return E_UNEXPECTED;
   uint64_t before = PrerollCount();
   if (gst_element_set_state(m_pipeline, GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE) {
     HRESULT failure = Failure();
     return FAILED(failure) ? failure : VFW_E_CANNOT_RENDER;
   }
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  constexpr std::chrono::milliseconds kLookEvery{100};
   std::unique_lock lock(m_mutex);
-  bool settled = m_changed.wait_for(lock, timeout, [&] { return m_prerolls > before || FAILED(m_failure); });
-  if (FAILED(m_failure)) return Explained(m_failure);
-  return settled ? S_OK : VFW_E_TIMEOUT;
+  for (;;) {
+    std::chrono::steady_clock::duration left = deadline - std::chrono::steady_clock::now();
+    if (damaged) left = std::min<std::chrono::steady_clock::duration>(left, kLookEvery);
+    bool settled = m_changed.wait_for(lock, left, [&] { return m_prerolls > before || FAILED(m_failure); });
+    if (FAILED(m_failure)) return Explained(m_failure);
+    if (settled) return S_OK;
+    if (!damaged || std::chrono::steady_clock::now() >= deadline) return VFW_E_TIMEOUT;
+    lock.unlock();
+    const bool hopeless = damaged();
+    lock.lock();
+    if (hopeless) return VFW_E_INVALID_FILE_FORMAT;
+  }
 }
 
 void PipelineController::Fail(HRESULT hr) {

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 
 #include "platform/dshow/EventQueue.h"
@@ -29,8 +30,10 @@ class PipelineController {
   void Shutdown();
 
   // Sets PAUSED and waits until the pipeline has prerolled, an error was posted, Fail() was called
-  // or the timeout passed. The result is S_OK or the failure's HRESULT.
-  HRESULT Preroll(std::chrono::milliseconds timeout);
+  // or the timeout passed. The result is S_OK or the failure's HRESULT. `damaged`, when given, is
+  // asked every 100 ms whether the file can never preroll; if so the wait ends with the damaged-file
+  // failure.
+  HRESULT Preroll(std::chrono::milliseconds timeout, const std::function<bool()>& damaged = nullptr);
   // Ends a wait in Preroll with this failure (for a builder that finds the stream unusable).
   void Fail(HRESULT hr);
   HRESULT Failure() const;

@@ -1,5 +1,7 @@
 #include "platform/dshow/StreamlessDemuxers.h"
 
+#include "platform/dshow/GstRuntime.h"
+
 namespace dshow {
 
 StreamlessDemuxers::~StreamlessDemuxers() {
@@ -17,6 +19,20 @@ bool StreamlessDemuxers::AnyGaveUp() {
     if (GaveUp(demuxer)) return true;
   }
   return false;
+}
+
+bool StreamlessDemuxers::AnyGaveUpIn(GstBin* bin) {
+  bool gaveUp = false;
+  GstIterator* elements = gst_bin_iterate_recurse(bin);
+  GValue item = G_VALUE_INIT;
+  while (!gaveUp && gst_iterator_next(elements, &item) == GST_ITERATOR_OK) {
+    auto* element = GST_ELEMENT(g_value_get_object(&item));
+    gaveUp = IsDemuxer(element) && GaveUp(element);
+    g_value_reset(&item);
+  }
+  g_value_unset(&item);
+  gst_iterator_free(elements);
+  return gaveUp;
 }
 
 bool StreamlessDemuxers::GaveUp(GstElement* demuxer) {

@@ -21,6 +21,8 @@ class StreamlessDemuxers {
   void Notice(GstElement* demuxer);
   // Whether a noticed demuxer has stopped reading while it has no stream.
   bool AnyGaveUp();
+  // The same question asked of the demuxers inside a pipeline that has settled.
+  static bool AnyGaveUpIn(GstBin* bin);
 
  private:
   static bool GaveUp(GstElement* demuxer);

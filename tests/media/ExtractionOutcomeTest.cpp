@@ -162,7 +162,7 @@ TEST_F(ExtractionOutcome, AnAiffCompressionNoReaderTakesIsNamedNotCalledDamage) 
 
 // An AIFF whose COMM chunk claims more bytes than the file holds: GStreamer's reader stops without a
 // stream and without an error. The extraction must call the file damaged at once, not wait for a
-// preroll or a sound that never comes.
+// preroll or a sound that never comes; opening it must not show a file of length 0 without a word.
 TEST_F(ExtractionOutcome, AnAiffWhoseHeaderRunsPastTheFileIsCalledDamaged) {
   const std::string pcm = AifcSource("pcm_s16be");
   std::string bytes;
@@ -179,8 +179,13 @@ TEST_F(ExtractionOutcome, AnAiffWhoseHeaderRunsPastTheFileIsCalledDamaged) {
   const std::string dir = m_folder.Dir("out");
   const size_t before = m_host->Messages().size();
   EXPECT_FALSE(Extract(damaged, dir, 0, 1000));
-  ASSERT_EQ(m_host->Messages().size(), before + 1);
-  EXPECT_NE(m_host->Messages().back().find("damaged"), std::string::npos) << m_host->Messages().back();
+  CMediaGraph preview;
+  preview.CreateGraph();
+  EXPECT_FALSE(preview.OpenMediaFile(damaged.c_str()));
+  ASSERT_EQ(m_host->Messages().size(), before + 2);
+  for (size_t i = before; i < before + 2; ++i) {
+    EXPECT_NE(m_host->Messages()[i].find("This file is damaged"), std::string::npos) << m_host->Messages()[i];
+  }
   EXPECT_TRUE(Entries(dir).empty());
 }
 
