@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/dshow/RealMediaSource.h"
+#include "platform/dshow/SampleCountStamps.h"
 
 namespace dshow {
 
@@ -30,6 +31,12 @@ void Positioner::OnElementAdded(GstBin*, GstBin*, GstElement* element, gpointer 
   auto* self = static_cast<Positioner*>(data);
   GstElementFactory* factory = gst_element_get_factory(element);
   if (factory && std::strcmp(GST_OBJECT_NAME(factory), "mpegpsdemux") == 0) self->m_method = Method::LeadIn;
+  // auparse seeks to the byte of a sample as if the header were not there: it plays the header as
+  // sound and ends a range short by its length. Its files are plain samples, cheap to read again.
+  if (factory && std::strcmp(GST_OBJECT_NAME(factory), "auparse") == 0) {
+    self->m_method = Method::Restart;
+    SampleCountStamps::Attach(element);
+  }
   self->m_indexedRestart.Notice(element);
   if (self->m_skipper && RealMediaSource::IsSource(element)) self->StartWatchingIndex();
 }
@@ -151,8 +158,9 @@ gint64 Positioner::DemuxerStop(gint64 stop) const {
   if (stop < 0) return -1;
   // mpegpsdemux ends a range by the packets' system clock, which runs ~0.4 s ahead of their
   // timestamps, and clamps a stop to its own short duration estimate: it would end early. The
-  // clipper (extraction) ends those ranges by timestamp instead.
-  if (m_method == Method::LeadIn) return -1;
+  // clipper (extraction) ends those ranges by timestamp instead, as it ends them for a demuxer
+  // that cannot seek at all.
+  if (m_method == Method::LeadIn || m_method == Method::Restart) return -1;
   gint64 duration = -1;
   if (m_pipeline.QueryDuration(&duration) && stop >= duration + m_origin) return -1;
   return stop;

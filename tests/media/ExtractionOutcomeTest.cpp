@@ -2,6 +2,7 @@
 // the MP3 holds the range; every other ending is a message that names its cause and leaves no empty
 // file behind. The sources are made here, into the build tree, once per run.
 #include <chrono>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -9,6 +10,7 @@
 #include "media/ExtractionMessages.h"
 #include "media/Mp3Length.h"
 #include "tests/media/MediaTestSupport.h"
+#include "tests/media/SoundOracle.h"
 
 namespace {
 
@@ -59,6 +61,23 @@ std::string AifcSource(const std::string& codec) {
   return MakeSource(codec + ".aifc", std::string("ffmpeg -nostdin -y ") + kTone + "1 -c:a " + codec + " -f aiff \"$out\"");
 }
 
+// A Sun audio file of three seconds, silent until the tone starts near 1.5 s (µ-law at 8 kHz: each
+// header byte is a sample).
+std::string SunAudio() {
+  return MakeSource("tone-at-1.5.au", std::string("ffmpeg -nostdin -y ") + kTone +
+                                          "3:sample_rate=8000 -af \"volume=0:enable='lt(t,1.5)'\" -c:a pcm_mulaw "
+                                          "-ac 1 -f au \"$out\"");
+}
+
+// Seconds from the start to where the sound first reaches half the tone's level: past the pre-echo
+// an MP3 spreads before a sudden tone.
+double ToneStart(const oracle::Pcm& pcm) {
+  for (size_t i = 0; i < pcm.samples.size(); ++i) {
+    if (std::fabs(pcm.samples[i]) > 0.0625f) return static_cast<double>(i / static_cast<size_t>(pcm.channels)) / pcm.rate;
+  }
+  return -1;
+}
+
 class ExtractionOutcome : public MediaTest {
  protected:
   // Builds and runs one extraction as the extraction window does; the result is FALSE when either
@@ -103,6 +122,27 @@ TEST_F(ExtractionOutcome, SuccessMeansTheFileHoldsTheRangeAndEveryOtherEndIsAMes
     }
     // Whatever the ending, no file without sound is left behind.
     for (const std::string& name : Entries(dir)) EXPECT_GT(Mp3LengthMs(dir + name), 0) << label << ": " << name;
+  }
+}
+
+// GStreamer's Sun audio reader seeks as if the file had no header, and stamps its pieces as if the
+// header were sound: a range started with the header's bytes as a click, ended short, and its sound
+// came 4 ms early (32 header bytes here). The range must hold the marked sound, to the millisecond.
+TEST_F(ExtractionOutcome, ASunAudioRangeHoldsTheMarkedSound) {
+  const struct {
+    LONGLONG startMs;
+    LONGLONG endMs;
+  } ranges[] = {{0, 3000}, {1000, 2000}, {1200, 3000}};
+  // Where ffmpeg hears the tone start (the silencing filter ends on a block's boundary, near 1.5 s).
+  const double toneStart = ToneStart(oracle::DecodeTrack(SunAudio(), 0, 44100, 1));
+  ASSERT_GT(toneStart, 1.4);
+  int n = 0;
+  for (auto [startMs, endMs] : ranges) {
+    const std::string label = std::to_string(startMs) + "-" + std::to_string(endMs);
+    ASSERT_TRUE(Extract(SunAudio(), m_folder.Dir(std::to_string(n++)), startMs, endMs)) << label;
+    const oracle::Pcm mp3 = oracle::DecodeMp3(m_output, 44100, 2);
+    EXPECT_NEAR(static_cast<double>(mp3.Frames()) / mp3.rate, (endMs - startMs) / 1000.0, 0.001) << label;
+    EXPECT_NEAR(ToneStart(mp3), toneStart - startMs / 1000.0, 0.001) << label;
   }
 }
 

@@ -1,0 +1,73 @@
+#include "platform/dshow/SampleCountStamps.h"
+
+#include <gst/audio/audio.h>
+
+namespace dshow {
+
+struct SampleCountStamps::Count {
+  GstClockTime start = 0;  // the segment's start
+  guint64 frames = 0;      // sent since then
+};
+
+void SampleCountStamps::Attach(GstElement* element) {
+  GST_OBJECT_LOCK(element);
+  for (GList* pad = element->srcpads; pad; pad = pad->next) Watch(GST_PAD(pad->data));
+  GST_OBJECT_UNLOCK(element);
+  g_signal_connect(element, "pad-added", G_CALLBACK(&SampleCountStamps::OnPadAdded), nullptr);
+}
+
+void SampleCountStamps::OnPadAdded(GstElement*, GstPad* pad, gpointer) {
+  if (GST_PAD_IS_SRC(pad)) Watch(pad);
+}
+
+void SampleCountStamps::Watch(GstPad* pad) {
+  auto type = static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM);
+  gst_pad_add_probe(pad, type, &SampleCountStamps::OnData, new Count,
+                    [](gpointer count) { delete static_cast<Count*>(count); });
+}
+
+bool SampleCountStamps::FrameSize(GstPad* pad, gint* rate, gint* frameSize) {
+  GstCaps* caps = gst_pad_get_current_caps(pad);
+  if (!caps) return false;
+  GstAudioInfo audio;
+  const GstStructure* format = gst_caps_get_structure(caps, 0);
+  gint channels = 0;
+  if (gst_structure_has_name(format, "audio/x-mulaw") || gst_structure_has_name(format, "audio/x-alaw")) {
+    // A byte a sample.
+    gst_structure_get_int(format, "rate", rate);
+    gst_structure_get_int(format, "channels", &channels);
+    *frameSize = channels;
+  } else if (gst_audio_info_from_caps(&audio, caps)) {
+    *rate = audio.rate;
+    *frameSize = audio.bpf;
+  }
+  gst_caps_unref(caps);
+  return *rate > 0 && *frameSize > 0;
+}
+
+GstPadProbeReturn SampleCountStamps::OnData(GstPad* pad, GstPadProbeInfo* info, gpointer data) {
+  auto* count = static_cast<Count*>(data);
+  if (info->type & GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM) {
+    GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
+    if (GST_EVENT_TYPE(event) == GST_EVENT_SEGMENT) {
+      const GstSegment* segment = nullptr;
+      gst_event_parse_segment(event, &segment);
+      count->start = segment->format == GST_FORMAT_TIME ? segment->start : 0;
+      count->frames = 0;
+    }
+    return GST_PAD_PROBE_OK;
+  }
+  gint rate = 0;
+  gint frameSize = 0;
+  // Coded sound (ADPCM) has no fixed frame size: its stamps are left alone.
+  if (!FrameSize(pad, &rate, &frameSize)) return GST_PAD_PROBE_OK;
+  GstBuffer* buffer = gst_buffer_make_writable(GST_PAD_PROBE_INFO_BUFFER(info));
+  const guint64 frames = gst_buffer_get_size(buffer) / static_cast<guint>(frameSize);
+  GST_BUFFER_PTS(buffer) = count->start + gst_util_uint64_scale_int(count->frames, GST_SECOND, rate);
+  GST_BUFFER_DURATION(buffer) = gst_util_uint64_scale_int(frames, GST_SECOND, rate);
+  count->frames += frames;
+  GST_PAD_PROBE_INFO_DATA(info) = buffer;
+  return GST_PAD_PROBE_OK;
+}
+
+}  // namespace dshow
