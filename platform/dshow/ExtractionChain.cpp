@@ -69,7 +69,8 @@ HRESULT ExtractionChain::Connect(GstElement* source, GstElement* encoder, GstEle
   g_signal_connect(source, "deep-element-added", G_CALLBACK(&ExtractionChain::OnElementAdded), this);
   m_positioner.Watch(pipeline);
   m_pipeline.Adopt(pipeline);
-  return m_pipeline.Preroll(kPrerollTimeout);
+  // A reader that gave up on a damaged header never prerolls: that is seen while waiting.
+  return m_pipeline.Preroll(kPrerollTimeout, [this] { return m_streamless.AnyGaveUp(); });
 }
 
 bool ExtractionChain::IsDecodedSound(GstPad* pad) { return HasMediaType(pad, "audio/x-raw"); }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/dshow/GstRuntime.h"
+#include "platform/dshow/StreamlessDemuxers.h"
 
 namespace dshow {
 
@@ -98,6 +99,13 @@ void PipelineController::HandleError(GstMessage* message) {
   gst_message_parse_error(message, &error, nullptr);
   HRESULT hr = ResultForError(error);
   g_clear_error(&error);
+  // A reader that fails before it made a single stream failed on the file's header (an AIFF that
+  // claims no channels or no sample rate): the file is damaged, not a video without sound.
+  GstObject* origin = GST_MESSAGE_SRC(message);
+  if (hr == VFW_E_CANNOT_RENDER && origin && GST_IS_ELEMENT(origin) && IsDemuxer(GST_ELEMENT(origin)) &&
+      StreamlessDemuxers::HasNoStream(GST_ELEMENT(origin))) {
+    hr = VFW_E_INVALID_FILE_FORMAT;
+  }
   bool report;
   {
     std::lock_guard lock(m_mutex);

@@ -35,11 +35,16 @@ bool StreamlessDemuxers::AnyGaveUpIn(GstBin* bin) {
   return gaveUp;
 }
 
-bool StreamlessDemuxers::GaveUp(GstElement* demuxer) {
+bool StreamlessDemuxers::HasNoStream(GstElement* demuxer) {
   GST_OBJECT_LOCK(demuxer);
-  // A reader may make its pad before it has read a header (aiffparse does): a stream has its format.
   bool hasStreams = false;
   for (GList* pad = demuxer->srcpads; pad && !hasStreams; pad = pad->next) hasStreams = gst_pad_has_current_caps(GST_PAD(pad->data));
+  GST_OBJECT_UNLOCK(demuxer);
+  return !hasStreams;
+}
+
+bool StreamlessDemuxers::GaveUp(GstElement* demuxer) {
+  GST_OBJECT_LOCK(demuxer);
   GstPad* sink = demuxer->sinkpads ? GST_PAD(gst_object_ref(demuxer->sinkpads->data)) : nullptr;
   GST_OBJECT_UNLOCK(demuxer);
   if (!sink) return false;
@@ -47,7 +52,7 @@ bool StreamlessDemuxers::GaveUp(GstElement* demuxer) {
   // until someone seeks, and nobody will: there is no stream to seek in.
   const bool stopped = gst_pad_get_task_state(sink) == GST_TASK_PAUSED;
   gst_object_unref(sink);
-  return stopped && !hasStreams;
+  return stopped && HasNoStream(demuxer);
 }
 
 }  // namespace dshow

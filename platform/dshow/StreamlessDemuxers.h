@@ -23,6 +23,9 @@ class StreamlessDemuxers {
   bool AnyGaveUp();
   // The same question asked of the demuxers inside a pipeline that has settled.
   static bool AnyGaveUpIn(GstBin* bin);
+  // Whether a demuxer has not made a stream with a format yet. A reader may make its pad before it
+  // has read a header (aiffparse does), so only a pad with a format counts.
+  static bool HasNoStream(GstElement* demuxer);
 
  private:
   static bool GaveUp(GstElement* demuxer);

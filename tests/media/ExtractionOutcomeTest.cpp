@@ -200,10 +200,12 @@ TEST_F(ExtractionOutcome, AnAiffCompressionNoReaderTakesIsNamedNotCalledDamage) 
   }
 }
 
-// An AIFF whose COMM chunk claims more bytes than the file holds: GStreamer's reader stops without a
-// stream and without an error. The extraction must call the file damaged at once, not wait for a
-// preroll or a sound that never comes; opening it must not show a file of length 0 without a word.
-TEST_F(ExtractionOutcome, AnAiffWhoseHeaderRunsPastTheFileIsCalledDamaged) {
+// AIFFs whose COMM chunk cannot be followed. One that claims more bytes than the file holds stops
+// GStreamer's reader without a stream and without an error; one that claims no channels or no sample
+// rate ends it with a generic stream error before it made a stream. Each must be called damaged at
+// once, by the extraction and when opened: not a video without sound, not a file of length 0 without
+// a word, not a wait for a preroll that never comes.
+TEST_F(ExtractionOutcome, AnAiffWithADamagedHeaderIsCalledDamaged) {
   const std::string pcm = AifcSource("pcm_s16be");
   std::string bytes;
   {
@@ -212,21 +214,37 @@ TEST_F(ExtractionOutcome, AnAiffWhoseHeaderRunsPastTheFileIsCalledDamaged) {
   }
   const size_t comm = bytes.find("COMM");
   ASSERT_NE(comm, std::string::npos) << pcm;
-  bytes[comm + 4] = '\x08';  // the chunk's length, big-endian: now 128 MB longer
-  const std::string damaged = m_folder.Dir() + "long-comm.aiff";
-  std::ofstream(damaged, std::ios::binary) << bytes;
+  // COMM: id, length (4 bytes), channels (2), frames (4), bits per sample (2), rate (10-byte float).
+  struct Damage {
+    const char* name;
+    size_t offset;
+    size_t count;
+    char value;
+  };
+  const Damage damages[] = {
+      {"long-comm", comm + 4, 1, '\x08'},  // the chunk's length, big-endian: now 128 MB longer
+      {"no-channels", comm + 8, 2, 0},
+      {"no-rate", comm + 16, 10, 0},
+  };
+  for (const Damage& damage : damages) {
+    std::string damagedBytes = bytes;
+    damagedBytes.replace(damage.offset, damage.count, damage.count, damage.value);
+    const std::string damaged = m_folder.Dir() + damage.name + ".aiff";
+    std::ofstream(damaged, std::ios::binary) << damagedBytes;
 
-  const std::string dir = m_folder.Dir("out");
-  const size_t before = m_host->Messages().size();
-  EXPECT_FALSE(Extract(damaged, dir, 0, 1000));
-  CMediaGraph preview;
-  preview.CreateGraph();
-  EXPECT_FALSE(preview.OpenMediaFile(damaged.c_str()));
-  ASSERT_EQ(m_host->Messages().size(), before + 2);
-  for (size_t i = before; i < before + 2; ++i) {
-    EXPECT_NE(m_host->Messages()[i].find("This file is damaged"), std::string::npos) << m_host->Messages()[i];
+    const std::string dir = m_folder.Dir(std::string("out-") + damage.name);
+    const size_t before = m_host->Messages().size();
+    EXPECT_FALSE(Extract(damaged, dir, 0, 1000)) << damage.name;
+    CMediaGraph preview;
+    preview.CreateGraph();
+    EXPECT_FALSE(preview.OpenMediaFile(damaged.c_str())) << damage.name;
+    ASSERT_EQ(m_host->Messages().size(), before + 2) << damage.name;
+    for (size_t i = before; i < before + 2; ++i) {
+      EXPECT_NE(m_host->Messages()[i].find("This file is damaged"), std::string::npos)
+          << damage.name << ": " << m_host->Messages()[i];
+    }
+    EXPECT_TRUE(Entries(dir).empty()) << damage.name;
   }
-  EXPECT_TRUE(Entries(dir).empty());
 }
 
 TEST(ExtractionMessages, TimesAreShownAsTheWindowShowsThem) {
