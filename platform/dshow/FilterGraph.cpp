@@ -122,13 +122,14 @@ HRESULT FilterGraph::AddSourceFilter(LPCWSTR file, LPCWSTR filterName, IBaseFilt
   struct stat info;
   if (path.empty() || stat(path.c_str(), &info) != 0) return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
   m_sourcePath = path;
-  if (PipeSource::IsStream(path)) {
+  const bool stream = PipeSource::IsStream(path);
+  if (stream) {
     if (!m_pipe.Open(path)) return E_ACCESSDENIED;
     m_sourceUri = m_pipe.Uri();
   } else {
     m_sourceUri = RealMediaSource::UriForFile(path, RealMediaSource::Use::Extraction);
   }
-  auto* source = new SourceFilter(m_sourceUri);
+  auto* source = new SourceFilter(m_sourceUri, stream ? SourceFilter::Reading::Once : SourceFilter::Reading::Repeatable);
   HRESULT hr = AddFilter(source, filterName);
   if (SUCCEEDED(hr)) {
     *filter = source;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 namespace dshow {
 
@@ -37,26 +38,43 @@ bool IsPictureOrText(const GstCaps* caps) {
   return false;
 }
 
-// The stream ids of the sound tracks that were not chosen.
-struct OtherTracks {
-  std::vector<std::string> streamIds;
+bool IsSound(const GstCaps* caps) {
+  return !gst_caps_is_empty(caps) && !gst_caps_is_any(caps) &&
+         g_str_has_prefix(gst_structure_get_name(gst_caps_get_structure(caps, 0)), "audio/");
+}
+
+// Which sound track decodebin may decode: a file's tracks are known by their stream ids before the
+// pipeline starts; a stream read once has its sound tracks counted as they appear (a parser after
+// the demuxer keeps its track's id, so a track counts once).
+struct ChosenTrack {
+  std::vector<std::string> otherStreamIds;
+  LONG ordinal = -1;
+  std::mutex mutex;
+  std::vector<std::string> seenStreamIds;
+
+  bool Allows(GstPad* pad, const GstCaps* caps) {
+    if (ordinal >= 0 && !IsSound(caps)) return true;  // the container, or pictures left undecoded
+    gchar* id = gst_pad_get_stream_id(pad);
+    if (!id) return ordinal < 0;
+    bool allowed;
+    if (ordinal >= 0) {
+      std::lock_guard lock(mutex);
+      auto seen = std::find(seenStreamIds.begin(), seenStreamIds.end(), id);
+      if (seen == seenStreamIds.end()) seen = seenStreamIds.insert(seen, id);
+      allowed = seen - seenStreamIds.begin() == ordinal;
+    } else {
+      allowed = std::find(otherStreamIds.begin(), otherStreamIds.end(), id) == otherStreamIds.end();
+    }
+    g_free(id);
+    return allowed;
+  }
 };
 
 // Stream ids precede caps on every pad, and decodebin looks at a pad once its caps are known, so
-// the id is there when it is asked about.
-bool IsOtherTrack(GstPad* pad, const OtherTracks* others) {
-  if (!others) return false;
-  gchar* id = gst_pad_get_stream_id(pad);
-  if (!id) return false;
-  bool other = std::find(others->streamIds.begin(), others->streamIds.end(), id) != others->streamIds.end();
-  g_free(id);
-  return other;
-}
-
-// Stops decodebin at streams that are not sound, and at sound tracks other than the chosen one: they
-// are exposed undecoded and left unlinked.
-gboolean ContinueOnlyForSound(GstElement*, GstPad* pad, GstCaps* caps, gpointer others) {
-  return !IsPictureOrText(caps) && !IsOtherTrack(pad, static_cast<const OtherTracks*>(others));
+// the id is there when it is asked about. Stops decodebin at streams that are not sound, and at
+// sound tracks other than the chosen one: they are exposed undecoded and left unlinked.
+gboolean ContinueOnlyForSound(GstElement*, GstPad* pad, GstCaps* caps, gpointer chosen) {
+  return !IsPictureOrText(caps) && (!chosen || static_cast<ChosenTrack*>(chosen)->Allows(pad, caps));
 }
 
 // Video parsers and decoders are never plugged: decoding pictures only to throw them away doubles
@@ -109,19 +127,25 @@ HRESULT SourceFilter::Prepare() {
 }
 
 void SourceFilter::KeepToChosenTrack(GstElement* element) const {
-  OtherTracks* others = nullptr;
+  ChosenTrack* chosen = nullptr;
   if (m_nChosen >= 0) {
-    others = new OtherTracks;
-    for (size_t i = 0; i < m_tracks.size(); ++i) {
-      if (static_cast<LONG>(i) != m_nChosen) others->streamIds.push_back(m_tracks[i].streamId);
+    chosen = new ChosenTrack;
+    if (m_reading == Reading::Once) {
+      chosen->ordinal = m_nChosen;
+    } else {
+      for (size_t i = 0; i < m_tracks.size(); ++i) {
+        if (static_cast<LONG>(i) != m_nChosen) chosen->otherStreamIds.push_back(m_tracks[i].streamId);
+      }
     }
   }
-  g_signal_connect_data(element, "autoplug-continue", G_CALLBACK(&ContinueOnlyForSound), others,
-                        [](gpointer data, GClosure*) { delete static_cast<OtherTracks*>(data); },
+  g_signal_connect_data(element, "autoplug-continue", G_CALLBACK(&ContinueOnlyForSound), chosen,
+                        [](gpointer data, GClosure*) { delete static_cast<ChosenTrack*>(data); },
                         static_cast<GConnectFlags>(0));
 }
 
 HRESULT SourceFilter::DiscoverTracks() {
+  // Looking would use up the stream's beginning, which the extraction must read.
+  if (m_reading == Reading::Once) return E_NOTIMPL;
   if (!m_bDiscovered) {
     m_hrDiscovery = DiscoverSoundTracks(m_uri, &m_tracks);
     m_bDiscovered = true;
@@ -165,6 +189,12 @@ HRESULT SourceFilter::Info(LONG index, AM_MEDIA_TYPE** mediaType, DWORD* flags, 
 HRESULT SourceFilter::Enable(LONG index, DWORD flags) {
   if (m_element) return VFW_E_WRONG_STATE;  // the pipeline is already made
   if (flags != AMSTREAMSELECTENABLE_ENABLE) return E_NOTIMPL;
+  if (m_reading == Reading::Once) {
+    // Whether the stream has that many tracks shows only as it is read.
+    if (index < 0) return E_INVALIDARG;
+    m_nChosen = index;
+    return S_OK;
+  }
   HRESULT hr = DiscoverTracks();
   if (FAILED(hr)) return hr;
   if (index < 0 || static_cast<size_t>(index) >= m_tracks.size()) return E_INVALIDARG;

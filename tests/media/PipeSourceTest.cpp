@@ -36,6 +36,19 @@ std::string BeepingVideo(const std::string& format) {
   return path;
 }
 
+// 6 s of pictures and two sound tracks, 440 Hz then 880 Hz, in Matroska.
+std::string TwoTrackVideo() {
+  std::string path = fixtures::Path("pipe-two-tracks.mkv");
+  struct stat info;
+  if (stat(path.c_str(), &info) == 0) return path;
+  std::string command = "ffmpeg -nostdin -loglevel error -y -f lavfi -i testsrc2=size=160x120:rate=25:duration=6 "
+                        "-f lavfi -i sine=frequency=440:duration=6 -f lavfi -i sine=frequency=880:duration=6 "
+                        "-map 0 -map 1 -map 2 -c:v mpeg4 -c:a libmp3lame -f matroska - > '" + path +
+                        ".partial.'$$ && mv '" + path + ".partial.'$$ '" + path + "'";
+  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  return path;
+}
+
 // Writes a file into a named pipe from a thread: whole, then closes, or only its first `share` and
 // then holds the pipe open, as a writer that has gone quiet, until released or two minutes passed.
 class PipeWriter {
@@ -86,7 +99,7 @@ class PipeWriter {
 
 class PipeSource : public MediaTest {
  protected:
-  std::string LastMessage() const { return m_host->Messages().empty() ? "" : LastMessage(); }
+  std::string LastMessage() const { return m_host->Messages().empty() ? "" : m_host->Messages().back(); }
 };
 
 TEST_F(PipeSource, IsReadOnceFromItsBeginningToTheRangesEndAsFfmpegDecodesTheFile) {
@@ -128,6 +141,33 @@ TEST_F(PipeSource, ARangeThatStartsLaterIsRefusedWithAMessageAndNoFile) {
   ASSERT_EQ(m_host->Messages().size(), 1u);
   EXPECT_EQ(m_host->Messages()[0], PipeRangeMessage(pipe));
   EXPECT_TRUE(Entries(dir).empty()) << Entries(dir).front();
+}
+
+// A pipe cannot be looked through for its tracks and then read again: the chosen track is found
+// while the extraction reads it, counting sound tracks as they appear in the file's order.
+TEST_F(PipeSource, TheChosenSoundTrackIsExtractedFromAPipeReadOnce) {
+  const struct {
+    int track;
+    double hz;
+    double otherHz;
+  } cases[] = {{1, 440, 880}, {2, 880, 440}};
+  for (const auto& c : cases) {
+    const std::string label = "track " + std::to_string(c.track);
+    const std::string dir = m_folder.Dir("out" + std::to_string(c.track));
+    const std::string pipe = m_folder.Dir() + "pipe" + std::to_string(c.track);
+    PipeWriter writer(pipe, TwoTrackVideo(), 1.0);
+    CMediaGraph graph;
+    ExtractRequest request = MakeRequest(pipe, dir, 0, 6000);
+    request.nTrack = c.track;
+    ASSERT_TRUE(Build(graph, request)) << label << ": " << LastMessage();
+    const std::string output = graph.m_szOutputPath;
+    ASSERT_TRUE(graph.RunExtraction(&m_host->Progress())) << label << ": " << LastMessage();
+
+    EXPECT_NEAR(fixtures::ProbeFile(output).duration, 6.0, 0.1) << label;
+    const oracle::Pcm mp3 = oracle::DecodeMp3(output, 44100, 2);
+    EXPECT_GT(oracle::ToneAmplitude(mp3, 0, 44100, 44100, c.hz), 0.1) << label;
+    EXPECT_LT(oracle::ToneAmplitude(mp3, 0, 44100, 44100, c.otherHz), 0.01) << label;
+  }
 }
 
 // A writer that stops sending without closing: the run stops on its stall and says so, instead of
