@@ -12,8 +12,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// ctest runs each test as a process of its own, several at once: each gets a tree of its own, or one
+// would remove the tree that another is reading.
 fs::path MakeTree() {
-  fs::path root = fs::temp_directory_path() / "velmora-folder-tree";
+  fs::path root = fs::temp_directory_path() /
+                  ("velmora-folder-tree-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
   fs::remove_all(root);
   for (const char* d : {"home/Music/Live", "home/music b", "home/.hidden", "home/Zeta", "media/usb stick"}) {
     fs::create_directories(root / d);
