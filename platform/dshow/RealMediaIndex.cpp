@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <list>
 #include <unordered_map>
@@ -15,6 +16,11 @@ namespace {
 
 // Offsets in a RealMedia index have 32 bits; the synthesized index follows the data.
 constexpr uint64_t kMaxIndexedSize = 0xFFFFFFFFull - (64ull << 20);
+// Probes for sparse seek points: one for about every ten seconds, so that a seek by them demuxes a few
+// seconds before its target, and no more than this many, so that probing a long file stays a small
+// part of reading it.
+constexpr uint32_t kProbeSpacingMs = 10000;
+constexpr uint32_t kMaxProbes = 256;
 // The files opened last keep their index while no source reads them, so that a restarted preview
 // or a following extraction finds it built.
 constexpr size_t kKeptFiles = 4;
@@ -47,7 +53,7 @@ struct Kept {
   dev_t device;
   ino_t inode;
   off_t size;
-  time_t modified;
+  timespec modified;
   std::shared_ptr<RealMediaIndex> index;
 };
 
@@ -86,14 +92,14 @@ std::shared_ptr<RealMediaIndex> RealMediaIndex::ForFile(const std::string& path)
   std::list<Kept>& kept = KeptFiles();
   for (auto it = kept.begin(); it != kept.end(); ++it) {
     if (it->device == info.st_dev && it->inode == info.st_ino && it->size == info.st_size &&
-        it->modified == info.st_mtime) {
+        it->modified.tv_sec == info.st_mtim.tv_sec && it->modified.tv_nsec == info.st_mtim.tv_nsec) {
       kept.splice(kept.begin(), kept, it);
       return it->index;
     }
   }
   std::shared_ptr<RealMediaIndex> index = Open(path);
   if (!index) return nullptr;
-  kept.push_front({path, info.st_dev, info.st_ino, info.st_size, info.st_mtime, index});
+  kept.push_front({path, info.st_dev, info.st_ino, info.st_size, info.st_mtim, index});
   if (kept.size() > kKeptFiles) kept.pop_back();
   return index;
 }
@@ -114,8 +120,13 @@ std::shared_ptr<RealMediaIndex> RealMediaIndex::Open(const std::string& path) {
 
 RealMediaIndex::RealMediaIndex(std::string path, const RealMediaHeader& header, const RealMediaTail& tail,
                                bool ownIndex)
-    : m_path(std::move(path)), m_header(header), m_tail(tail), m_ownIndex(ownIndex), m_scanning(!ownIndex) {
-  if (!ownIndex) m_thread = std::thread([this] { Scan(); });
+    : m_path(std::move(path)), m_header(header), m_tail(tail), m_ownIndex(ownIndex), m_scanning(!ownIndex) {}
+
+void RealMediaIndex::StartScan() {
+  std::lock_guard lock(m_mutex);
+  if (m_scanStarted || !m_scanning) return;
+  m_scanStarted = true;
+  m_thread = std::thread([this] { Scan(); });
 }
 
 RealMediaIndex::~RealMediaIndex() {
@@ -155,6 +166,21 @@ void RealMediaIndex::Scan() {
   m_scanEnded.notify_all();
 }
 
+std::shared_ptr<const RealMediaIndexTable> RealMediaIndex::SparseTable() const {
+  std::lock_guard lock(m_sparseMutex);
+  if (m_probed) return m_sparse;
+  m_probed = true;
+  if (m_ownIndex || m_tail.dataEnd > kMaxIndexedSize) return nullptr;
+  FileDescriptor file(m_path);
+  if (file.Get() < 0) return nullptr;
+  auto table = std::make_shared<RealMediaIndexTable>();
+  uint32_t probes = std::min(kMaxProbes, m_tail.lastTimeMs / kProbeSpacingMs + 1);
+  if (!RealMediaScanner(file.Get(), m_header).ScanSparse(m_tail.dataEnd, probes, table.get())) return nullptr;
+  JoinSimultaneousPoints(table.get());
+  m_sparse = std::move(table);
+  return m_sparse;
+}
+
 std::shared_ptr<const RealMediaIndexTable> RealMediaIndex::Table() const {
   std::lock_guard lock(m_mutex);
   return m_table;
@@ -165,7 +191,8 @@ bool RealMediaIndex::Scanning() const {
   return m_scanning;
 }
 
-void RealMediaIndex::WaitForScan() const {
+void RealMediaIndex::WaitForScan() {
+  StartScan();
   std::unique_lock lock(m_mutex);
   m_scanEnded.wait(lock, [&] { return !m_scanning; });
 }

@@ -1,6 +1,7 @@
 // What this layer knows about one RealMedia file: its header, where its playable data ends, and, for a
 // file that lacks a usable index or was cut off, the seek points that a scan of its packet headers
-// finds on a thread of its own after the file is opened. Shared by every source reading the same file.
+// finds on a thread of its own once a preview opens the file, or coarser ones that a few probes of the
+// data find at once. Shared by every source reading the same file.
 #pragma once
 
 #include <sys/types.h>
@@ -33,8 +34,16 @@ class RealMediaIndex {
   bool OwnIndex() const { return m_ownIndex; }
   // The seek points; null while the scan runs and when it failed.
   std::shared_ptr<const RealMediaIndexTable> Table() const;
-  // Waits until the scan has ended, one way or the other.
-  void WaitForScan() const;
+  // Seek points of the sound some seconds apart, found at once by probing the data at a few places:
+  // for a reader that wants only the sound from one place on and should not wait for the scan. Built
+  // on the first call and kept; null when the probes found none or the file keeps its own index.
+  std::shared_ptr<const RealMediaIndexTable> SparseTable() const;
+  // Starts the scan unless it has started or the file needs none. A preview starts it as it opens the
+  // file; an extraction alone makes do with the probes' points and never pays for it.
+  void StartScan();
+  // Starts the scan if need be and waits until it has ended, one way or the other.
+  void WaitForScan();
+  // The scan has not ended: it runs, or it has not been started.
   bool Scanning() const;
   // Sources reading the file that started before its index was built (their demuxer has none).
   void AddReaderWithoutIndex(int change) { m_readersWithoutIndex += change; }
@@ -54,7 +63,11 @@ class RealMediaIndex {
   mutable std::mutex m_mutex;
   mutable std::condition_variable m_scanEnded;
   bool m_scanning = true;
+  bool m_scanStarted = false;
   std::shared_ptr<const RealMediaIndexTable> m_table;
+  mutable std::mutex m_sparseMutex;
+  mutable bool m_probed = false;
+  mutable std::shared_ptr<const RealMediaIndexTable> m_sparse;
   std::atomic<bool> m_stop{false};
   std::atomic<int> m_readersWithoutIndex{0};
   std::thread m_thread;

@@ -10,6 +10,14 @@ namespace dshow {
 namespace {
 
 constexpr size_t kBlockSize = 256 * 1024;
+// Probes read little around each offset: most stop within a few packets.
+constexpr size_t kProbeBlockSize = 16 * 1024;
+// A packet starts within its longest possible length of any offset in the data.
+constexpr uint64_t kResyncReach = 64 * 1024;
+// Where a packet header seems to start, this many must follow one from another, their times close
+// together, before the place is taken for a packet: one alone could be chance in compressed bytes.
+constexpr uint32_t kChainPackets = 4;
+constexpr uint32_t kChainSpreadMs = 10000;
 constexpr size_t kTailSize = 256 * 1024;
 constexpr size_t kPeek = 16;  // a packet header and the first bytes of its payload
 // Seek points closer together than this buy nothing: the decoder clips to the target anyway.
@@ -64,7 +72,7 @@ bool RealMediaScanner::StartsBlock(const Packet& packet, const uint8_t* bytes, s
 const uint8_t* RealMediaScanner::Bytes(uint64_t offset, size_t wanted, size_t* available) {
   uint64_t bufferEnd = m_bufferStart + m_bufferLength;
   if (offset < m_bufferStart || offset + wanted > bufferEnd) {
-    m_buffer.resize(kBlockSize);
+    m_buffer.resize(m_blockSize);
     m_bufferStart = offset;
     m_bufferLength = ReadFully(m_fd, offset, m_buffer.data(), m_buffer.size());
     bufferEnd = m_bufferStart + m_bufferLength;
@@ -75,6 +83,7 @@ const uint8_t* RealMediaScanner::Bytes(uint64_t offset, size_t wanted, size_t* a
 
 bool RealMediaScanner::ScanAll(uint64_t dataEnd, const std::atomic<bool>& stop, RealMediaIndexTable* table) {
   *table = RealMediaIndexTable();
+  m_blockSize = kBlockSize;
   uint64_t offset = m_header.firstPacket;
   uint32_t count = 0;
   while (offset < dataEnd) {
@@ -100,6 +109,84 @@ bool RealMediaScanner::ScanAll(uint64_t dataEnd, const std::atomic<bool>& stop, 
   m_buffer.clear();
   m_buffer.shrink_to_fit();
   return offset == dataEnd;
+}
+
+bool RealMediaScanner::ScanSparse(uint64_t dataEnd, uint32_t probes, RealMediaIndexTable* table) {
+  *table = RealMediaIndexTable();
+  const uint64_t begin = m_header.firstPacket;
+  if (dataEnd <= begin || probes == 0) return false;
+  m_blockSize = kProbeBlockSize;
+  // Only sound: pictures would mean walking to their next keyframe, seconds away in some files, and
+  // the demuxer starts a seek at the sound's point when the pictures have none. The sound streams
+  // that have a point near the start of the data are the ones worth looking for later.
+  std::set<uint16_t> wanted;
+  for (uint32_t probe = 0; probe < probes; ++probe) {
+    uint64_t from = begin + (dataEnd - begin) * probe / probes;
+    uint64_t limit = begin + (dataEnd - begin) * (probe + 1) / probes;
+    uint64_t start = 0;
+    if (!Resync(from, limit, dataEnd, &start)) continue;
+    std::map<uint16_t, RealMediaSeekPoint> found;
+    CollectPoints(start, limit, dataEnd, wanted, &found);
+    for (const auto& [stream, point] : found) {
+      if (probe == 0) wanted.insert(stream);
+      std::vector<RealMediaSeekPoint>& points = table->streams[stream];
+      if (points.empty() || point.timeMs > points.back().timeMs) points.push_back(point);
+    }
+  }
+  table->dataEnd = dataEnd;
+  m_buffer.clear();
+  m_buffer.shrink_to_fit();
+  return !table->streams.empty();
+}
+
+bool RealMediaScanner::Resync(uint64_t from, uint64_t limit, uint64_t dataEnd, uint64_t* start) {
+  uint64_t end = std::min(limit, from + kResyncReach);
+  for (uint64_t offset = from; offset < end; ++offset) {
+    size_t available = 0;
+    const uint8_t* bytes = Bytes(offset, kPeek, &available);
+    if (!bytes) return false;
+    Packet packet;
+    if (ParsePacket(bytes, available, &packet) && StartsChain(offset, dataEnd)) {
+      *start = offset;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool RealMediaScanner::StartsChain(uint64_t offset, uint64_t dataEnd) {
+  uint32_t firstTimeMs = 0;
+  for (uint32_t count = 0; count < kChainPackets; ++count) {
+    if (offset == dataEnd) return count > 0;  // the chain runs into the end of the data
+    uint8_t head[kPeek];
+    size_t got = ReadFully(m_fd, offset, head, static_cast<size_t>(std::min<uint64_t>(sizeof head, dataEnd - offset)));
+    Packet packet;
+    if (!ParsePacket(head, got, &packet) || offset + packet.length > dataEnd) return false;
+    if (count == 0) firstTimeMs = packet.timeMs;
+    uint32_t spread = packet.timeMs > firstTimeMs ? packet.timeMs - firstTimeMs : firstTimeMs - packet.timeMs;
+    if (spread > kChainSpreadMs) return false;
+    offset += packet.length;
+  }
+  return true;
+}
+
+void RealMediaScanner::CollectPoints(uint64_t offset, uint64_t limit, uint64_t dataEnd,
+                                     const std::set<uint16_t>& wanted,
+                                     std::map<uint16_t, RealMediaSeekPoint>* found) {
+  while (offset < limit) {
+    size_t available = 0;
+    const uint8_t* bytes = Bytes(offset, kPeek, &available);
+    Packet packet;
+    if (!bytes || !ParsePacket(bytes, available, &packet) || offset + packet.length > dataEnd) return;
+    bool sound = m_header.KindOf(packet.stream) == RealMediaHeader::StreamKind::Audio;
+    if (sound && StartsBlock(packet, bytes, available)) {
+      found->try_emplace(packet.stream, RealMediaSeekPoint{packet.timeMs, static_cast<uint32_t>(offset), 0});
+      bool all = !wanted.empty() && std::all_of(wanted.begin(), wanted.end(),
+                                                [&](uint16_t stream) { return found->count(stream) != 0; });
+      if (all) return;
+    }
+    offset += packet.length;
+  }
 }
 
 uint64_t RealMediaScanner::TailEnd() const {

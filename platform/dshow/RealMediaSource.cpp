@@ -18,13 +18,13 @@ namespace dshow {
 namespace {
 
 constexpr char kScheme[] = "velmorarm";
-constexpr char kWaitQuery[] = "?index=wait";
+constexpr char kProbeQuery[] = "?index=probe";
 constexpr char kFactoryName[] = "velmorarmsrc";
 
 struct SourceState {
   std::mutex mutex;
   std::string uri;
-  bool waitForIndex = false;
+  bool probeForIndex = false;
   std::shared_ptr<RealMediaIndex> index;
   std::unique_ptr<RealMediaLayout> layout;
   int fd = -1;
@@ -45,11 +45,11 @@ SourceState& StateOf(gpointer object) {
   return *reinterpret_cast<VelmoraRealMediaSource*>(object)->state;
 }
 
-// velmorarm:///path?index=wait -> /path and the wait flag.
-bool ParseUri(const std::string& uri, std::string* path, bool* wait) {
+// velmorarm:///path?index=probe -> /path and the probe flag.
+bool ParseUri(const std::string& uri, std::string* path, bool* probe) {
   std::string rest = uri;
-  *wait = rest.size() > sizeof kWaitQuery - 1 && rest.compare(rest.size() - (sizeof kWaitQuery - 1), std::string::npos, kWaitQuery) == 0;
-  if (*wait) rest.resize(rest.size() - (sizeof kWaitQuery - 1));
+  *probe = rest.size() > sizeof kProbeQuery - 1 && rest.compare(rest.size() - (sizeof kProbeQuery - 1), std::string::npos, kProbeQuery) == 0;
+  if (*probe) rest.resize(rest.size() - (sizeof kProbeQuery - 1));
   if (rest.rfind(std::string(kScheme) + ":", 0) != 0) return false;
   std::string fileUri = "file" + rest.substr(sizeof kScheme - 1);
   gchar* filename = g_filename_from_uri(fileUri.c_str(), nullptr, nullptr);
@@ -59,14 +59,28 @@ bool ParseUri(const std::string& uri, std::string* path, bool* wait) {
   return true;
 }
 
+// The seek points a source starting now serves: the full index once it is built (a preview's source
+// starts its scan and takes it later, by a restart); before that, for an extraction, the sound's
+// points that probes find at once, or where they find none the full index after all (its scan still
+// beats demuxing everything before a late range).
+std::shared_ptr<const RealMediaIndexTable> TableFor(RealMediaIndex& index, bool probe) {
+  if (!probe) index.StartScan();
+  std::shared_ptr<const RealMediaIndexTable> table = index.Table();
+  if (table || !probe || index.OwnIndex()) return table;
+  table = index.SparseTable();
+  if (table) return table;
+  index.WaitForScan();
+  return index.Table();
+}
+
 gboolean Start(GstBaseSrc* base) {
   SourceState& state = StateOf(base);
   std::shared_ptr<RealMediaIndex> index;
-  bool wait;
+  bool probe;
   {
     std::lock_guard lock(state.mutex);
     index = state.index;
-    wait = state.waitForIndex;
+    probe = state.probeForIndex;
   }
   if (!index) {
     GST_ELEMENT_ERROR(base, RESOURCE, NOT_FOUND, (nullptr), ("no RealMedia file set"));
@@ -77,8 +91,8 @@ gboolean Start(GstBaseSrc* base) {
     GST_ELEMENT_ERROR(base, RESOURCE, OPEN_READ, (nullptr), ("cannot open %s", index->Path().c_str()));
     return FALSE;
   }
-  if (wait) index->WaitForScan();
-  auto layout = std::make_unique<RealMediaLayout>(index->Header(), index->Tail(), index->Table(), index->OwnIndex());
+  auto layout = std::make_unique<RealMediaLayout>(index->Header(), index->Tail(), TableFor(*index, probe),
+                                                  index->OwnIndex());
   if (!layout->HasIndex()) index->AddReaderWithoutIndex(1);
   std::lock_guard lock(state.mutex);
   state.fd = fd;
@@ -154,8 +168,8 @@ gboolean SetUri(GstURIHandler* handler, const gchar* uri, GError** error) {
     return FALSE;
   }
   std::string path;
-  bool wait = false;
-  if (!uri || !ParseUri(uri, &path, &wait)) {
+  bool probe = false;
+  if (!uri || !ParseUri(uri, &path, &probe)) {
     g_set_error(error, GST_URI_ERROR, GST_URI_ERROR_BAD_URI, "not a RealMedia source URI");
     return FALSE;
   }
@@ -167,7 +181,7 @@ gboolean SetUri(GstURIHandler* handler, const gchar* uri, GError** error) {
   SourceState& state = StateOf(handler);
   std::lock_guard lock(state.mutex);
   state.uri = uri;
-  state.waitForIndex = wait;
+  state.probeForIndex = probe;
   state.index = std::move(index);
   return TRUE;
 }
@@ -236,9 +250,13 @@ bool Register() {
 
 std::string RealMediaSource::UriForFile(const std::string& path, Use use) {
   std::string fileUri = FileUriFromPath(path);
-  if (fileUri.rfind("file:", 0) != 0 || !Register() || !RealMediaIndex::ForFile(path)) return fileUri;
+  if (fileUri.rfind("file:", 0) != 0 || !Register()) return fileUri;
+  std::shared_ptr<RealMediaIndex> index = RealMediaIndex::ForFile(path);
+  if (!index) return fileUri;
+  // A preview will seek anywhere: the full index is begun before its pipeline is even built.
+  if (use == Use::Preview) index->StartScan();
   std::string uri = kScheme + fileUri.substr(4);
-  if (use == Use::Extraction) uri += kWaitQuery;
+  if (use == Use::Extraction) uri += kProbeQuery;
   return uri;
 }
 

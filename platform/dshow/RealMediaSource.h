@@ -1,6 +1,7 @@
 // A GStreamer source of this layer's own for RealMedia files that lack a usable index or were cut
 // off: it serves the file through a RealMediaLayout, so the stock demuxer finds an index to seek by
-// (once the background scan has built one) and a duration that matches what the file still holds.
+// (once the background scan has built one, or for an extraction the coarse one that probes find at
+// once) and a duration that matches what the file still holds.
 // It answers URIs of its own scheme, which is how playbin and uridecodebin come to create it.
 #pragma once
 
@@ -14,7 +15,9 @@ class RealMediaSource {
  public:
   enum class Use {
     Preview,     // start at once; the index may arrive later
-    Extraction,  // wait for the index: it costs less than demuxing everything before a late range
+    // Seeks once, to its range: coarse seek points found at once serve it as well as the full index,
+    // which it does not wait for (demuxing everything before a late range would cost far more).
+    Extraction,
   };
 
   // The URI to open `path` by: its file URI, or one of this source when the file needs it.

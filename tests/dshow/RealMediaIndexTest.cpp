@@ -9,7 +9,10 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -62,11 +65,50 @@ std::array<uint8_t, 12> ReadHead(int fd, uint32_t offset) {
   return head;
 }
 
-std::string CopyToTemp(const std::string& fixture, const std::string& dir) {
-  std::string copy = dir + "/" + fixture;
+std::string CopyToTemp(const std::string& fixture, const std::string& dir, const std::string& prefix = "") {
+  std::string copy = dir + "/" + prefix + fixture;
   std::system(("cp '" + fixtures::Path(fixture) + "' '" + copy + "'").c_str());
   return copy;
 }
+
+// Holds the scans of files opened from now on. Should anything wait for one, the hold is let go after
+// a minute, so that the test fails instead of hanging.
+class ScanHold {
+ public:
+  ScanHold() {
+    RealMediaIndex::HoldScans(true);
+    m_thread = std::thread([this] {
+      std::unique_lock lock(m_mutex);
+      if (!m_changed.wait_for(lock, std::chrono::seconds(60), [&] { return m_ended; })) {
+        m_letGo = true;
+        RealMediaIndex::HoldScans(false);
+      }
+    });
+  }
+  ~ScanHold() {
+    {
+      std::lock_guard lock(m_mutex);
+      m_ended = true;
+    }
+    m_changed.notify_all();
+    m_thread.join();
+    RealMediaIndex::HoldScans(false);
+  }
+  ScanHold(const ScanHold&) = delete;
+  ScanHold& operator=(const ScanHold&) = delete;
+  // Whether something waited for a scan until the hold was let go.
+  bool LetGo() {
+    std::lock_guard lock(m_mutex);
+    return m_letGo;
+  }
+
+ private:
+  std::mutex m_mutex;
+  std::condition_variable m_changed;
+  bool m_ended = false;
+  bool m_letGo = false;
+  std::thread m_thread;
+};
 
 class RealMediaTest : public ::testing::Test {
  protected:
@@ -120,6 +162,40 @@ TEST_F(RealMediaTest, IndexesEveryPictureKeyframeAndFindsWhereACutFileEnds) {
     EXPECT_EQ(video.front().offset, table->streams.at(1).front().offset) << c.file;
     close(fd);
   }
+}
+
+TEST_F(RealMediaTest, ProbesFindSoundSeekPointsAcrossTheFileWithoutTheScan) {
+  ScanHold hold;
+  for (const char* file : {"long60.rm", "long60.rmvb", "long60-cut.rm", "long60-cut.rmvb"}) {
+    std::string path = CopyToTemp(file, m_dir);  // no index of it exists yet
+    auto index = RealMediaIndex::ForFile(path);
+    ASSERT_NE(index, nullptr) << file;
+    auto sparse = index->SparseTable();
+    ASSERT_NE(sparse, nullptr) << file;
+    EXPECT_TRUE(index->Scanning()) << file;
+    EXPECT_EQ(sparse->dataEnd, index->Tail().dataEnd) << file;
+    // Pictures have no points: the demuxer then starts a seek at the sound's point.
+    EXPECT_EQ(sparse->streams.count(0), 0u) << file;
+    const auto& points = sparse->streams.at(1);
+    ASSERT_FALSE(points.empty()) << file;
+    // A point at the start, then one about every ten seconds up to the end: the probes mostly land
+    // inside packets and find the packet chain again.
+    EXPECT_EQ(points.front().timeMs, 0u) << file;
+    EXPECT_GE(points.back().timeMs, index->Tail().lastTimeMs - 12000) << file;
+    int fd = open(path.c_str(), O_RDONLY);
+    for (size_t i = 0; i < points.size(); ++i) {
+      std::array<uint8_t, 12> head = ReadHead(fd, points[i].offset);
+      EXPECT_EQ(dshow::ReadBe16(head.data() + 4), 1) << "not a sound packet at " << points[i].offset << " in " << file;
+      EXPECT_EQ(dshow::ReadBe32(head.data() + 6), points[i].timeMs) << "not the point's time in " << file;
+      EXPECT_TRUE(head[11] & 2) << "not a keyframe at " << points[i].timeMs << " ms in " << file;
+      if (i == 0) continue;
+      EXPECT_GT(points[i].offset, points[i - 1].offset) << file;
+      EXPECT_GT(points[i].timeMs, points[i - 1].timeMs + 5000) << file;
+      EXPECT_LT(points[i].timeMs, points[i - 1].timeMs + 15000) << file;
+    }
+    close(fd);
+  }
+  EXPECT_FALSE(hold.LetGo());
 }
 
 TEST_F(RealMediaTest, LeavesOtherFilesAlone) {
@@ -217,13 +293,24 @@ TEST_F(RealMediaTest, TheDemuxerReadsToTheEndAfterASeekBack) {
   // would end the data that much early.
   std::string indexed = WriteIndexedCopy("long60.rmvb", m_dir);
   ASSERT_TRUE(RealMediaIndex::ForFile(indexed)->OwnIndex());
-  for (const std::string& path : {fixtures::Path("long60.rm"), fixtures::Path("long60-cut.rmvb"), indexed}) {
-    const std::string& file = path;
-    RealMediaIndex::ForFile(path)->WaitForScan();
-    std::string uri = dshow::RealMediaSource::UriForFile(path, dshow::RealMediaSource::Use::Extraction);
+  struct Case {
+    std::string path;
+    bool scanned;  // else the extraction's source seeks by the probes' points, the scan held
+  };
+  for (const Case& c : {Case{fixtures::Path("long60.rm"), true}, Case{fixtures::Path("long60-cut.rmvb"), true},
+                        Case{indexed, true}, Case{CopyToTemp("long60.rmvb", m_dir), false},
+                        Case{CopyToTemp("long60-cut.rm", m_dir), false}}) {
+    std::optional<ScanHold> hold;
+    if (c.scanned) {
+      RealMediaIndex::ForFile(c.path)->WaitForScan();
+    } else {
+      hold.emplace();
+    }
+    std::string uri = dshow::RealMediaSource::UriForFile(c.path, dshow::RealMediaSource::Use::Extraction);
     GstClockTime last = LastSoundAfterSeekBack(uri, 30 * GST_SECOND, 10 * GST_SECOND);
-    ASSERT_TRUE(GST_CLOCK_TIME_IS_VALID(last)) << file;
-    EXPECT_NEAR(static_cast<double>(last) / GST_SECOND, LastPacketSeconds(path), 0.5) << file;
+    ASSERT_TRUE(GST_CLOCK_TIME_IS_VALID(last)) << c.path;
+    EXPECT_NEAR(static_cast<double>(last) / GST_SECOND, LastPacketSeconds(c.path), 0.5) << c.path;
+    EXPECT_FALSE(hold && hold->LetGo()) << "the source waited for the scan of " << c.path;
   }
 }
 
@@ -439,13 +526,25 @@ TEST_F(RealMediaTest, ALateRangeMatchesFfmpegsDecodeOfIt) {
     const char* file;
     LONGLONG startMs;
     LONGLONG stopMs;
+    bool scanned;  // the full index is built first; else the scan is held and the probes' points serve
   };
   // The tone steps up every ten seconds: 700 Hz from 40 s, 800 Hz from 50 s, 600 Hz from 30 s.
-  for (Case c : {Case{"long60.rmvb", 52000, 57000}, Case{"long60.rm", 41000, 49500},
-                 Case{"long60-cut.rmvb", 33000, 38000}, Case{"long60-cut.rm", 31500, 36000}}) {
-    std::string source = CopyToTemp(c.file, m_dir);  // a file no preview has indexed
-    std::string output = m_dir + "/" + c.file + ".mp3";
-    ASSERT_EQ(Extract(source, output, c.startMs, c.stopMs), EC_COMPLETE) << c.file;
+  for (Case c : {Case{"long60.rmvb", 52000, 57000, true}, Case{"long60.rmvb", 52000, 57000, false},
+                 Case{"long60.rm", 41000, 49500, false}, Case{"long60.rm", 41000, 49500, true},
+                 Case{"long60-cut.rmvb", 33000, 38000, false}, Case{"long60-cut.rm", 31500, 36000, true}}) {
+    std::string prefix = c.scanned ? "scanned-" : "held-";
+    std::string source = CopyToTemp(c.file, m_dir, prefix);  // a file no preview has indexed
+    std::string output = m_dir + "/" + prefix + c.file + ".mp3";
+    {
+      std::optional<ScanHold> hold;
+      if (c.scanned) {
+        RealMediaIndex::ForFile(source)->WaitForScan();
+      } else {
+        hold.emplace();
+      }
+      ASSERT_EQ(Extract(source, output, c.startMs, c.stopMs), EC_COMPLETE) << c.file;
+      EXPECT_FALSE(hold && hold->LetGo()) << "the extraction waited for the scan of " << c.file;
+    }
     std::vector<int16_t> ours = DecodeSound(output);
     std::vector<int16_t> oracle = DecodeSound(source, c.startMs / 1000.0, c.stopMs / 1000.0);
     ASSERT_FALSE(oracle.empty()) << c.file;
