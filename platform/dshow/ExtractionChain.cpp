@@ -111,8 +111,15 @@ void ExtractionChain::OnDemuxerPad(GstElement*, GstPad* pad, gpointer data) {
     self->m_dropper.Attach(pad);
   } else if (HasMediaType(pad, "video/")) {
     // Pictures are thrown away undecoded anyway; dropping them here spares decodebin's queue.
-    DropEverything(pad);
+    gst_pad_add_probe(pad, static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_BUFFER_LIST),
+                      &ExtractionChain::OnPicturePacket, self, nullptr);
   }
+}
+
+GstPadProbeReturn ExtractionChain::OnPicturePacket(GstPad*, GstPadProbeInfo* info, gpointer data) {
+  auto* self = static_cast<ExtractionChain*>(data);
+  // Once the sound has passed the range, the pictures' stream ends too, so that the demuxer stops.
+  return self->m_dropper.PastRange() ? AnswerEndOfStream(info) : GST_PAD_PROBE_DROP;
 }
 
 void ExtractionChain::OnPadRemoved(GstElement*, GstPad* pad, gpointer data) {

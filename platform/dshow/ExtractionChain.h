@@ -37,6 +37,7 @@ class ExtractionChain {
   static void OnDemuxerPad(GstElement* demuxer, GstPad* pad, gpointer self);
   static bool IsDecodedSound(GstPad* pad);
   static void DropEverything(GstPad* pad);
+  static GstPadProbeReturn OnPicturePacket(GstPad* pad, GstPadProbeInfo* info, gpointer self);
 
   PipelineController& m_pipeline;
   RangeClipper& m_clipper;

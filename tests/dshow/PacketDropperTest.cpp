@@ -35,6 +35,28 @@ TEST_F(DemuxerPad, PacketsBeyondTheMarginAroundTheRangeAreDroppedAndTheDecoderRe
   EXPECT_FALSE(m_pads.received[1].discont);
 }
 
+TEST_F(DemuxerPad, AfterASeekToTheRangeTheDemuxerHearsTheStreamEndedPastIt) {
+  m_clipper.SetRange(5 * GST_SECOND, 10 * GST_SECOND);
+  m_dropper.SetOpen(true);
+  m_pads.StartSeekedStream(5, 10);
+  // Dropped before the range, passed inside it and its margin, refused past it: a demuxer that
+  // ignores the seek's stop would otherwise read on to the end of the file.
+  std::vector<GstFlowReturn> flows;
+  for (double t : {2.0, 3.5, 4.5, 8.0, 10.5, 11.5, 13.0}) flows.push_back(m_pads.PushAtStreamTime(t));
+  EXPECT_EQ(flows, (std::vector<GstFlowReturn>{GST_FLOW_OK, GST_FLOW_OK, GST_FLOW_OK, GST_FLOW_OK, GST_FLOW_OK,
+                                               GST_FLOW_EOS, GST_FLOW_EOS}));
+  EXPECT_EQ(m_pads.ReceivedSeconds(), (std::vector<double>{4.5, 8, 10.5}));
+  ASSERT_FALSE(m_pads.received.empty());
+  EXPECT_TRUE(m_pads.received[0].discont);
+  EXPECT_TRUE(m_dropper.PastRange());
+  // A seek flushes: the range is wanted again.
+  gst_pad_push_event(m_pads.Source(), gst_event_new_flush_start());
+  gst_pad_push_event(m_pads.Source(), gst_event_new_flush_stop(TRUE));
+  EXPECT_FALSE(m_dropper.PastRange());
+  m_pads.StartSeekedStream(5, 10);
+  EXPECT_EQ(m_pads.PushAtStreamTime(6.0), GST_FLOW_OK);
+}
+
 TEST_F(DemuxerPad, EverythingPassesWhileClosedOrWithoutARangeOrToTheEnd) {
   struct Case {
     bool open;

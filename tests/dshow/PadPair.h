@@ -52,11 +52,23 @@ class PadPair {
     segment.time = 0;
     gst_pad_push_event(m_source, gst_event_new_segment(&segment));
   }
-  void PushAtStreamTime(double seconds, gsize size = 0) {
+  // As a demuxer starts after a seek to [from, to): its segment starts and stops there, and its
+  // packets start at a keyframe before it and run on past it.
+  void StartSeekedStream(double from, double to) {
+    gst_pad_push_event(m_source, gst_event_new_stream_start("sound"));
+    GstSegment segment;
+    gst_segment_init(&segment, GST_FORMAT_TIME);
+    segment.start = kOffset + static_cast<GstClockTime>(from * GST_SECOND);
+    segment.time = static_cast<GstClockTime>(from * GST_SECOND);
+    segment.stop = kOffset + static_cast<GstClockTime>(to * GST_SECOND);
+    gst_pad_push_event(m_source, gst_event_new_segment(&segment));
+  }
+  // What the push returned to its sender.
+  GstFlowReturn PushAtStreamTime(double seconds, gsize size = 0) {
     GstBuffer* buffer = size ? gst_buffer_new_allocate(nullptr, size, nullptr) : gst_buffer_new();
     if (size) gst_buffer_memset(buffer, 0, 0, size);
     GST_BUFFER_PTS(buffer) = kOffset + static_cast<GstClockTime>(seconds * GST_SECOND);
-    gst_pad_push(m_source, buffer);
+    return gst_pad_push(m_source, buffer);
   }
   std::vector<double> ReceivedSeconds() const {
     std::vector<double> seconds;
