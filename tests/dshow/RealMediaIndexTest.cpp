@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -196,6 +197,35 @@ TEST_F(RealMediaTest, ProbesFindSoundSeekPointsAcrossTheFileWithoutTheScan) {
     close(fd);
   }
   EXPECT_FALSE(hold.LetGo());
+}
+
+TEST_F(RealMediaTest, ProbesTakeNoPayloadThatLooksLikePacketHeadersForAPacket) {
+  ScanHold hold;
+  std::string path = CopyToTemp("long60.rmvb", m_dir);
+  // Inside every packet's payload, two headers of a sound keyframe that chain up to each other.
+  auto original = RealMediaIndex::ForFile(fixtures::Path("long60.rmvb"));
+  int fd = open(path.c_str(), O_RDWR);
+  std::set<uint32_t> packets;
+  uint8_t fake[24] = {0, 0, 0, 12, 0, 1, 0, 0x01, 0x86, 0x9f, 0, 2, 0, 0, 0, 12, 0, 1, 0, 0x01, 0x86, 0x9f, 0, 2};
+  for (uint64_t at = original->Header().firstPacket; at < original->Tail().dataEnd;) {
+    std::array<uint8_t, 12> head = ReadHead(fd, static_cast<uint32_t>(at));
+    uint16_t length = dshow::ReadBe16(head.data() + 2);
+    ASSERT_GE(length, 12) << at;
+    packets.insert(static_cast<uint32_t>(at));
+    if (length >= 20 + sizeof fake + 4) {
+      ASSERT_EQ(pwrite(fd, fake, sizeof fake, static_cast<off_t>(at + 20)), 24);
+    }
+    at += length;
+  }
+  close(fd);
+  auto sparse = RealMediaIndex::ForFile(path)->SparseTable();
+  ASSERT_NE(sparse, nullptr);
+  const auto& points = sparse->streams.at(1);
+  EXPECT_GE(points.size(), 5u);
+  for (const auto& point : points) {
+    EXPECT_EQ(packets.count(point.offset), 1u) << "no packet starts at " << point.offset;
+    EXPECT_NE(point.timeMs, 99999u);
+  }
 }
 
 TEST_F(RealMediaTest, LeavesOtherFilesAlone) {
