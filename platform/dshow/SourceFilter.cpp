@@ -92,11 +92,14 @@ gint SelectOnlySoundElements(GstElement*, GstPad*, GstCaps*, GstElementFactory* 
 // The demuxer must not run far ahead of the encoder. Every stream but the sound is thrown away at
 // once, so decodebin keeps growing the sound's queue towards its 8 MB default (as 20000 small
 // buffers) on every long extraction. The 2 MB it used to preroll with are enough for badly
-// interleaved files and keep memory use nearly independent of the range's length.
+// interleaved files. Three seconds bound it too: 2 MB of a slim sound track is minutes of it, and
+// each of its packets keeps the whole block it was read in alive, pictures included (a WMV's
+// extraction grew by 9 MB over five minutes). Only the sound waits in this queue, so a full one
+// merely holds the demuxer until the encoder has caught up.
 void LimitQueueAhead(GstBin*, GstBin*, GstElement* element, gpointer) {
   GstElementFactory* factory = gst_element_get_factory(element);
   if (!factory || std::strcmp(GST_OBJECT_NAME(factory), "decodebin") != 0) return;
-  g_object_set(element, "max-size-bytes", guint{2 * 1024 * 1024}, nullptr);
+  g_object_set(element, "max-size-bytes", guint{2 * 1024 * 1024}, "max-size-time", guint64{3 * GST_SECOND}, nullptr);
 }
 
 }  // namespace
