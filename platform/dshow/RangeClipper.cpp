@@ -57,6 +57,7 @@ void RangeClipper::SetRange(gint64 start, gint64 stop) {
   m_ended = false;
   m_heardSound = false;
   m_next = -1;
+  m_handedOn = 0;
   m_continuing = false;
   m_fillsEnd = true;
 }
@@ -118,6 +119,7 @@ GstPadProbeReturn RangeClipper::OnProbe(GstPad* pad, GstPadProbeInfo* info, gpoi
       std::lock_guard lock(self->m_mutex);
       self->m_ended = false;
       self->m_next = -1;
+      self->m_handedOn = 0;
       self->m_segmentSinceStart = false;
       break;
     }
@@ -209,6 +211,8 @@ void RangeClipper::FillUntil(GstPad* pad, gint64 until) {
     if (gst_pad_chain(peer, MakeSilence(audio, pts, count)) != GST_FLOW_OK) break;
     pts += FramesToTime(count, rate);
     frames -= count;
+    std::lock_guard lock(m_mutex);
+    m_handedOn += static_cast<gint64>(FramesToTime(count, rate));
   }
   gst_object_unref(peer);
 }
@@ -232,8 +236,14 @@ void RangeClipper::OnEndOfStream(GstPad* pad) {
     // The track ended before the range did: silence up to the range's end. A range that holds
     // none of the track's sound stays empty, so that the engine can say where the sound is.
     if (!m_hasRange || !m_fillsEnd || !m_hasSegment || m_stop < 0 || m_ended || !m_heardSound || m_next < 0) return;
-    until = std::min(m_stop, duration + std::max<gint64>(m_firstStreamTime, 0));
     m_ended = true;
+    // Counted by what was handed on, not from m_next: a decoder that trims a frame and stamps the
+    // rest as if nothing were missing (opusdec on a trimmed MPEG-TS packet) leaves a jump too small
+    // to fill, and the result would fall short of the range by it.
+    const gint64 end = std::min(m_stop, duration + std::max<gint64>(m_firstStreamTime, 0));
+    const gint64 shortfall = end - m_start - m_handedOn;
+    if (shortfall <= 0) return;
+    until = m_next + shortfall;
   }
   FillUntil(pad, until);
 }
@@ -303,7 +313,9 @@ bool RangeClipper::KeepInStep(GstPad* pad, GstBuffer* kept, const GstAudioInfo& 
   // Counted by samples: a demuxer that stamps every piece alike must not make the sound look short.
   GstAudioMeta* meta = gst_buffer_get_audio_meta(kept);
   guint64 frames = meta ? meta->samples : gst_buffer_get_size(kept) / static_cast<guint64>(GST_AUDIO_INFO_BPF(&audio));
-  m_next = std::max(m_next, streamTime) + static_cast<gint64>(FramesToTime(frames, GST_AUDIO_INFO_RATE(&audio)));
+  const auto length = static_cast<gint64>(FramesToTime(frames, GST_AUDIO_INFO_RATE(&audio)));
+  m_next = std::max(m_next, streamTime) + length;
+  m_handedOn += length;
   return m_stop >= 0 && m_next >= m_stop;
 }
 

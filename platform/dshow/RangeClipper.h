@@ -67,6 +67,9 @@ class RangeClipper {
   bool m_heardSound = false;
   // Stream time at which the next sample is due once the range has begun; -1 before.
   gint64 m_next = -1;
+  // How long the sound and silence handed on since the range began last, counted by samples: small
+  // jumps in the timestamps move m_next on without silence, so it may run ahead of this.
+  gint64 m_handedOn = 0;
   // The next sample is due where the next buffer says: nothing was flushed before the range began.
   bool m_continuing = false;
   // Silence follows a track that ends before the range does.

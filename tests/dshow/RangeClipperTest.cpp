@@ -54,4 +54,25 @@ TEST_F(DecodedPad, TheStreamEndsWithThePieceThatReachesTheStop) {
   EXPECT_EQ(bytes, 4 * kBytesPerHalfSecond) << "the range's two seconds, to the sample";
 }
 
+TEST_F(DecodedPad, SilenceAfterTheTrackMakesTheResultAsLongAsTheRange) {
+  // The source lasts 3.5 s; the track ends at 2.02 s. Its second piece is stamped 20 ms later than
+  // the first one ends, too little to count as a gap (a decoder that trimmed a frame stamps the rest
+  // so): the silence after the track still brings the whole to the range's two seconds.
+  constexpr int kRate = 1000;
+  constexpr gsize kBytesPerHalfSecond = kRate / 2 * sizeof(float);
+  gst_pad_set_query_function(m_pads.Source(), [](GstPad*, GstObject*, GstQuery* query) -> gboolean {
+    if (GST_QUERY_TYPE(query) != GST_QUERY_DURATION) return FALSE;
+    gst_query_set_duration(query, GST_FORMAT_TIME, 3500 * GST_MSECOND);
+    return TRUE;
+  });
+  m_pads.StartStream(gst_caps_new_simple("audio/x-raw", "format", G_TYPE_STRING, GST_AUDIO_NE(F32), "layout",
+                                         G_TYPE_STRING, "interleaved", "rate", G_TYPE_INT, kRate, "channels",
+                                         G_TYPE_INT, 1, nullptr));
+  for (double t : {1.0, 1.52}) m_pads.PushAtStreamTime(t, kBytesPerHalfSecond);
+  gst_pad_push_event(m_pads.Source(), gst_event_new_eos());
+  gsize bytes = 0;
+  for (const padtest::Received& r : m_pads.received) bytes += r.size;
+  EXPECT_EQ(bytes, 4 * kBytesPerHalfSecond) << "the range's two seconds, to the sample";
+}
+
 }  // namespace

@@ -148,9 +148,6 @@ inline void MarkOpenFaults(std::vector<Case>& cases) {
     } else if (Is(s, "gst", "webm", "opus") && c.range.endMs == kToEnd) {
       c.openFault = "the engine's pipeline learns this WebM's length as 4.006 s (the Opus codec delay more than the "
                     "file's 4.000 s; a plain matroskademux pipeline says 4.000), so 6 ms of silence follow the sound";
-    } else if (Is(s, "ffmpeg", "ts", "opus") && c.range.endMs == kToEnd) {
-      c.openFault = "the sound now matches ffmpeg's to the end, but the MP3 of the whole stream is 1.2 ms longer "
-                    "than the length the engine reads (4.0065 s), past the gapless check's 1 ms";
     }
   }
 }
