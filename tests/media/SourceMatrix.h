@@ -145,9 +145,6 @@ inline void MarkOpenFaults(std::vector<Case>& cases) {
     } else if (Is(s, "gst", "vob", "mp2")) {
       c.openFault = "mpegpsdemux takes this program stream from mpegpsmux for 3.16 s long instead of 4 s, so a "
                     "range is clamped short of the sound's end";
-    } else if (Is(s, "gst", "webm", "opus") && c.range.endMs == kToEnd) {
-      c.openFault = "the engine's pipeline learns this WebM's length as 4.006 s (the Opus codec delay more than the "
-                    "file's 4.000 s; a plain matroskademux pipeline says 4.000), so 6 ms of silence follow the sound";
     }
   }
 }
@@ -245,7 +242,7 @@ inline std::vector<Case> Cases() {
   add({"gst", "mkv", "flac", 96000, 2}, {middle}, false, 48000);
   add({"gst", "mkv", "ac3", 48000, 6}, {middle});
   add({"gst", "webm", "vorbis", 44100, 2}, {middle});
-  add({"gst", "webm", "opus", 48000, 2}, {middle, end});
+  add({"gst", "webm", "opus", 48000, 2}, {middle, end, whole});
   add({"gst", "flv", "mp3", 44100, 2}, {middle, whole});
   add({"gst", "flv", "aac", 44100, 2}, {middle});
   add({"gst", "ogg", "vorbis", 44100, 2}, {middle, end});
