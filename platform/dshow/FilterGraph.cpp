@@ -9,6 +9,7 @@
 #include "platform/dshow/AiffCompression.h"
 #include "platform/dshow/GstRuntime.h"
 #include "platform/dshow/PathText.h"
+#include "platform/dshow/ProgramStreamLength.h"
 #include "platform/com/oleauto.h"
 #include "platform/dshow/RealMediaSource.h"
 #include "platform/dshow/SoundExtent.h"
@@ -150,6 +151,7 @@ HRESULT FilterGraph::RenderFile(LPCWSTR file, LPCWSTR playList) {
   m_soundTracks.Reset(FileUriFromPath(Utf8FromWide(file)));
   HRESULT hr = RefuseUnreadableSound(Utf8FromWide(file));
   if (FAILED(hr)) return hr;
+  ReadFileLength(Utf8FromWide(file));
   hr = BuildPreview(uri);
   if (FAILED(hr)) {
     ReportBuildFailure(hr);
@@ -162,6 +164,12 @@ HRESULT FilterGraph::RenderFile(LPCWSTR file, LPCWSTR playList) {
   TakeOrigin();
   m_pipeline.ReportEvents(true);
   return S_OK;
+}
+
+void FilterGraph::ReadFileLength(const std::string& path) {
+  gint64 length = 0;
+  m_fileLength = ProgramStreamLength::OfFile(path, &length) ? length : 0;
+  if (m_fileLength > 0) m_lengths.Know(m_fileLength);
 }
 
 void FilterGraph::TakeOrigin() {
@@ -245,6 +253,7 @@ HRESULT FilterGraph::ConnectAudioChain(IBaseFilter* source, IBaseFilter* interme
   IGstFilter* filters[3] = {GstFilterOf(source), GstFilterOf(intermediate), GstFilterOf(sink)};
   HRESULT hr = RefuseUnreadableSound(m_sourcePath);
   if (SUCCEEDED(hr)) hr = PrepareChain(filters);
+  if (SUCCEEDED(hr)) ReadFileLength(m_sourcePath);
   if (SUCCEEDED(hr)) {
     m_pipeline.WatchActivity(filters[0]->Element(), filters[2]->Element());
     m_chain = std::make_unique<ExtractionChain>(m_pipeline, m_clipper, m_positioner, m_lengths);
@@ -356,7 +365,7 @@ gint64 FilterGraph::PositionNs() const {
   if (m_lastDuration <= 0 || m_lastPosition >= m_lastDuration) {
     gint64 duration = 0;
     answered = m_pipeline.QueryDuration(&duration);
-    if (answered && !m_positioner.Restarting()) m_lastDuration = duration;
+    if (answered && !m_positioner.Restarting()) m_lastDuration = std::max(duration, m_fileLength);
   }
   if (m_lastDuration > 0) m_lastPosition = std::min(m_lastPosition, m_lastDuration);
   return m_lastPosition;
@@ -370,6 +379,7 @@ HRESULT FilterGraph::GetDuration(LONGLONG* duration) {
   // The sound's pad may answer for its own track only: the source lasts as long as its longest stream.
   gint64 longest = 0;
   if (m_mode == Mode::Extraction && m_lengths.Longest(&longest)) value = std::max(value, longest);
+  value = std::max(value, m_fileLength);
   if (value > 0 && !m_positioner.Restarting()) {
     m_lastDuration = value;
   } else if (m_pipeline.AtEndOfStream() && m_stop < 0) {

@@ -99,6 +99,8 @@ class FilterGraph final : public com::ComObject<IGraphBuilder, IMediaControl, IM
 
   HRESULT BuildPreview(const std::string& uri);
   void TakeOrigin();
+  // Reads the length of a file whose demuxer misjudges it (a program stream) from the file itself.
+  void ReadFileLength(const std::string& path);
   HRESULT PrepareChain(IGstFilter* const (&filters)[3]);
   HRESULT RequireVideo() const;
   HRESULT MoveWindow(LONG left, LONG top, LONG width, LONG height);
@@ -131,6 +133,8 @@ class FilterGraph final : public com::ComObject<IGraphBuilder, IMediaControl, IM
   gint64 m_origin = 0;
   mutable gint64 m_lastPosition = 0;
   mutable gint64 m_lastDuration = 0;
+  // The length the file's own timestamps tell where its demuxer's estimate falls short; 0 if none.
+  gint64 m_fileLength = 0;
   gint64 m_stop = -1;
   // An extraction's source that is a pipe; the destructor stops the pipeline before it closes.
   PipeSource m_pipe;

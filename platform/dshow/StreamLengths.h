@@ -19,13 +19,16 @@ class StreamLengths {
 
   // A demuxer's source pad, of any kind of stream.
   void Watch(GstPad* pad);
-  // The longest length any watched stream reports, in ns; false when none reports one.
+  // A length read from the file itself, in ns, where the demuxer's own estimate falls short.
+  void Know(gint64 length);
+  // The longest length any watched stream reports or the file told, in ns; false when none is known.
   bool Longest(gint64* duration);
   void Clear();
 
  private:
   std::mutex m_mutex;
   std::vector<GstPad*> m_pads;
+  gint64 m_known = -1;
 };
 
 }  // namespace dshow
