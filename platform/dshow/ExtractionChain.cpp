@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/dshow/FirstSegmentWidener.h"
 #include "platform/dshow/GstRuntime.h"
 
 namespace dshow {
@@ -46,6 +47,11 @@ void GiveDefaultTitle(GstElement* source, GstElement* encoder) {
   g_free(uri);
   if (!title.empty()) gst_tag_setter_add_tags(GST_TAG_SETTER(setter), GST_TAG_MERGE_REPLACE, GST_TAG_TITLE, title.c_str(), nullptr);
   gst_object_unref(setter);
+}
+
+bool IsMadeBy(GstElement* element, const char* factoryName) {
+  GstElementFactory* factory = gst_element_get_factory(element);
+  return factory && g_strcmp0(GST_OBJECT_NAME(factory), factoryName) == 0;
 }
 
 }  // namespace
@@ -104,10 +110,11 @@ void ExtractionChain::OnElementAdded(GstBin*, GstBin*, GstElement* element, gpoi
   g_signal_connect(element, "pad-added", G_CALLBACK(&ExtractionChain::OnDemuxerPad), data);
 }
 
-void ExtractionChain::OnDemuxerPad(GstElement*, GstPad* pad, gpointer data) {
+void ExtractionChain::OnDemuxerPad(GstElement* demuxer, GstPad* pad, gpointer data) {
   auto* self = static_cast<ExtractionChain*>(data);
   self->m_lengths.Watch(pad);
   if (HasMediaType(pad, "audio/")) {
+    if (IsMadeBy(demuxer, "mpegpsdemux")) FirstSegmentWidener::Attach(pad);
     self->m_dropper.Attach(pad);
   } else if (HasMediaType(pad, "video/")) {
     // Pictures are thrown away undecoded anyway; dropping them here spares decodebin's queue.

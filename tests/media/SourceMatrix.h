@@ -142,9 +142,6 @@ inline void MarkOpenFaults(std::vector<Case>& cases) {
                     "first frame, so the sound appears from 0 (a plain GStreamer run without a seek has it at 0.046 s)";
     } else if (Is(s, "gst", "mov", "pcm24")) {
       c.openFault = "GStreamer reads the raw 24-bit track that qtmux writes as a longer track at the wrong pitch";
-    } else if (Is(s, "gst", "vob", "mp2")) {
-      c.openFault = "mpegpsdemux takes this program stream from mpegpsmux for 3.16 s long instead of 4 s, so a "
-                    "range is clamped short of the sound's end";
     }
   }
 }
