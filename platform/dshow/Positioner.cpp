@@ -37,6 +37,10 @@ void Positioner::OnElementAdded(GstBin*, GstBin*, GstElement* element, gpointer 
     self->m_method = Method::Restart;
     SampleCountStamps::Attach(element);
   }
+  if (factory && (std::strcmp(GST_OBJECT_NAME(factory), "avdec_wmav1") == 0 ||
+                  std::strcmp(GST_OBJECT_NAME(factory), "avdec_wmav2") == 0)) {
+    self->m_decoderKeepsOverlap = true;
+  }
   self->m_indexedRestart.Notice(element);
   if (self->m_skipper && RealMediaSource::IsSource(element)) self->StartWatchingIndex();
 }
@@ -120,7 +124,12 @@ bool Positioner::Seek(gint64 start, gint64 stop, GstState resume, bool settle) {
   uint64_t prerolls = SettledPrerollCount();
   m_pipeline.ClearEndOfStream();
   bool done = false;
-  if (m_method == Method::Accurate) {
+  if (m_method == Method::Accurate && m_clipper && m_decoderKeepsOverlap && start <= m_origin) {
+    // Flushed at the start, the decoder would open the range with the overlap of the last frame it
+    // decoded while prerolling. Later starts are sought with a lead-in, which decodes it away.
+    prerolls = Restart(start, resume);
+    done = true;
+  } else if (m_method == Method::Accurate) {
     // Never before the time line's start: some demuxers (tsdemux) lose their way there.
     done = SeekFrom(m_clipper ? std::max<gint64>(m_origin, start - kDecoderLeadIn) : start, demuxerStop);
   } else if (m_method == Method::LeadIn) {

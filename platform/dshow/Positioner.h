@@ -68,6 +68,9 @@ class Positioner {
   SeekSkipper* m_skipper = nullptr;
   RangeClipper* m_clipper = nullptr;
   std::atomic<Method> m_method{Method::Accurate};
+  // The sound decoder keeps what it decoded across a flush (the WMA decoders their last frame's
+  // overlap): a range from the start is read afresh instead of by a seek back there.
+  std::atomic<bool> m_decoderKeepsOverlap{false};
   IndexedRestart m_indexedRestart;
   gint64 m_origin = 0;
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -50,12 +51,30 @@ inline Pcm ReadFloats(const std::string& command, int rate, int channels) {
 // Sound track `track` (0-based, in the container's order) at `rate`, every channel kept. Time 0 is the
 // source's start as ffmpeg sees it (the earliest of its streams); silence fills the time before the
 // track's first sample and every gap in its timestamps.
+// The codec of sound track `track`, as ffprobe names it.
+inline std::string SoundCodec(const std::string& path, int track) {
+  std::string command = "ffprobe -v error -select_streams a:" + std::to_string(track) +
+                        " -show_entries stream=codec_name -of csv=p=0 " + Quoted(path) + " 2>/dev/null";
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+  char line[64] = {};
+  if (!pipe || !std::fgets(line, sizeof line, pipe.get())) return "";
+  std::string codec(line);
+  while (!codec.empty() && std::isspace(static_cast<unsigned char>(codec.back()))) codec.pop_back();
+  return codec;
+}
+
 inline Pcm DecodeTrack(const std::string& path, int track, int rate, int channels) {
+  // ffmpeg's WMA decoder hands each frame out with the next packet's time: its sound comes one frame
+  // (46 ms at 44.1 kHz) after the picture it was made with, and runs on past the picture's end by as
+  // much. Each frame goes back to its own packet's time.
+  const std::string codec = SoundCodec(path, track);
+  const std::string wmaFix = codec == "wmav1" || codec == "wmav2" ? "asetpts=PTS-NB_SAMPLES/SR/TB," : "";
   // Every stream goes to a second, null output as it is: in MPEG streams ffmpeg takes the source's
   // start from the streams in use only, so with the sound alone a track that starts after the
   // picture would lose its lead of silence.
   std::string command = "ffmpeg -nostdin -v error -i " + Quoted(path) + " -map 0:a:" + std::to_string(track) +
-                        " -af aresample=async=1:min_hard_comp=0.005:first_pts=0,aresample=" + std::to_string(rate) +
+                        " -af " + wmaFix + "aresample=async=1:min_hard_comp=0.005:first_pts=0,aresample=" +
+                        std::to_string(rate) +
                         " -f f32le -c:a pcm_f32le - -map 0 -c copy -f null - 2>/dev/null";
   return ReadFloats(command, rate, channels);
 }

@@ -132,14 +132,9 @@ inline void MarkOpenFaults(std::vector<Case>& cases) {
     if (Is(s, "ffmpeg", "mov", "pcm24")) {
       c.openFault = "qtdemux stamps every piece of this raw 24-bit track with time 0, so a seek lands on its "
                     "last sample (nothing written) and the range's end is never seen (the whole track written)";
-    } else if (Is(s, "gst", "asf", "wma")) {
-      c.openFault = "the WMA track of a file from asfmux decodes only a few seconds in GStreamer";
-    } else if (Is(s, "ffmpeg", "asf", "wma") && c.range.startMs == 0) {
-      // The file: the encoder's first packet is its priming frame, and the muxer moved every stream 46 ms
-      // later for it (picture from 0.046 s, first sound packet at 0), so the sound starts at 0.046 s.
-      c.openFault = "both sides are off at the track's start, by one 46 ms WMA frame each way: ffmpeg stamps its first "
-                    "sound 0.092 s; the engine's flushing seek to the start leaves the decoder's old overlap in its "
-                    "first frame, so the sound appears from 0 (a plain GStreamer run without a seek has it at 0.046 s)";
+    } else if (Is(s, "gst", "asf", "wma") && c.range.startMs != 0) {
+      c.openFault = "after a seek into the WMA track of a file from asfmux GStreamer decodes no sound (a run from "
+                    "the start decodes all of it)";
     } else if (Is(s, "gst", "mov", "pcm24")) {
       c.openFault = "GStreamer reads the raw 24-bit track that qtmux writes as a longer track at the wrong pitch";
     }
