@@ -218,7 +218,7 @@ inline std::vector<Case> Cases() {
   add({"gst", "avi", "mp3", 44100, 2}, {whole});
   add({"gst", "avi", "pcm16", 48000, 2}, {middle});
   add({"gst", "avi", "ac3", 48000, 6}, {middle});
-  add({"gst", "vob", "mp2", 48000, 2}, {middle, end});
+  add({"gst", "vob", "mp2", 48000, 2}, {start, middle, end, whole});
   // GStreamer's program-stream muxer takes no AC-3.
   add({"gst", "vob", "mp3", 44100, 2}, {middle});
   add({"gst", "ts", "mp2", 48000, 2}, {middle, end});
