@@ -48,9 +48,6 @@ inline Pcm ReadFloats(const std::string& command, int rate, int channels) {
   return pcm;
 }
 
-// Sound track `track` (0-based, in the container's order) at `rate`, every channel kept. Time 0 is the
-// source's start as ffmpeg sees it (the earliest of its streams); silence fills the time before the
-// track's first sample and every gap in its timestamps.
 // The codec of sound track `track`, as ffprobe names it.
 inline std::string SoundCodec(const std::string& path, int track) {
   std::string command = "ffprobe -v error -select_streams a:" + std::to_string(track) +
@@ -63,6 +60,9 @@ inline std::string SoundCodec(const std::string& path, int track) {
   return codec;
 }
 
+// Sound track `track` (0-based, in the container's order) at `rate`, every channel kept. Time 0 is the
+// source's start as ffmpeg sees it (the earliest of its streams); silence fills the time before the
+// track's first sample and every gap in its timestamps.
 inline Pcm DecodeTrack(const std::string& path, int track, int rate, int channels) {
   // ffmpeg's WMA decoder hands each frame out with the next packet's time: its sound comes one frame
   // (46 ms at 44.1 kHz) after the picture it was made with, and runs on past the picture's end by as
