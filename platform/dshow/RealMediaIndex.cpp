@@ -60,6 +60,7 @@ struct Kept {
 std::mutex g_holdMutex;
 std::condition_variable g_holdChanged;
 bool g_hold = false;
+int g_waitsOnHeldScans = 0;
 
 std::mutex g_keptMutex;
 std::list<Kept>& KeptFiles() {
@@ -191,7 +192,16 @@ bool RealMediaIndex::Scanning() const {
   return m_scanning;
 }
 
+int RealMediaIndex::WaitsOnHeldScans() {
+  std::lock_guard lock(g_holdMutex);
+  return g_waitsOnHeldScans;
+}
+
 void RealMediaIndex::WaitForScan() {
+  {
+    std::lock_guard lock(g_holdMutex);
+    if (g_hold) ++g_waitsOnHeldScans;
+  }
   StartScan();
   std::unique_lock lock(m_mutex);
   m_scanEnded.wait(lock, [&] { return !m_scanning; });

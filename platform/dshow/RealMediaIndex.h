@@ -50,6 +50,9 @@ class RealMediaIndex {
   int ReadersWithoutIndex() const { return m_readersWithoutIndex; }
   // While held, scans wait before they begin: lets tests open a file before its index exists.
   static void HoldScans(bool hold);
+  // How often anything began to wait for a scan while scans were held: a test's proof that a reader
+  // did without the scan, whatever the time it took.
+  static int WaitsOnHeldScans();
 
  private:
   RealMediaIndex(std::string path, const RealMediaHeader& header, const RealMediaTail& tail, bool ownIndex);

@@ -73,15 +73,14 @@ std::string CopyToTemp(const std::string& fixture, const std::string& dir, const
 }
 
 // Holds the scans of files opened from now on. Should anything wait for one, the hold is let go after
-// a minute, so that the test fails instead of hanging.
+// a minute, so that the test fails instead of hanging; whether anything waited is counted, not timed.
 class ScanHold {
  public:
-  ScanHold() {
+  ScanHold() : m_waitsBefore(RealMediaIndex::WaitsOnHeldScans()) {
     RealMediaIndex::HoldScans(true);
     m_thread = std::thread([this] {
       std::unique_lock lock(m_mutex);
       if (!m_changed.wait_for(lock, std::chrono::seconds(60), [&] { return m_ended; })) {
-        m_letGo = true;
         RealMediaIndex::HoldScans(false);
       }
     });
@@ -97,17 +96,14 @@ class ScanHold {
   }
   ScanHold(const ScanHold&) = delete;
   ScanHold& operator=(const ScanHold&) = delete;
-  // Whether something waited for a scan until the hold was let go.
-  bool LetGo() {
-    std::lock_guard lock(m_mutex);
-    return m_letGo;
-  }
+  // Whether something waited for a scan while it was held.
+  bool Waited() const { return RealMediaIndex::WaitsOnHeldScans() > m_waitsBefore; }
 
  private:
+  const int m_waitsBefore;
   std::mutex m_mutex;
   std::condition_variable m_changed;
   bool m_ended = false;
-  bool m_letGo = false;
   std::thread m_thread;
 };
 
@@ -196,7 +192,7 @@ TEST_F(RealMediaTest, ProbesFindSoundSeekPointsAcrossTheFileWithoutTheScan) {
     }
     close(fd);
   }
-  EXPECT_FALSE(hold.LetGo());
+  EXPECT_FALSE(hold.Waited());
 }
 
 TEST_F(RealMediaTest, ProbesTakeNoPayloadThatLooksLikePacketHeadersForAPacket) {
@@ -340,7 +336,7 @@ TEST_F(RealMediaTest, TheDemuxerReadsToTheEndAfterASeekBack) {
     GstClockTime last = LastSoundAfterSeekBack(uri, 30 * GST_SECOND, 10 * GST_SECOND);
     ASSERT_TRUE(GST_CLOCK_TIME_IS_VALID(last)) << c.path;
     EXPECT_NEAR(static_cast<double>(last) / GST_SECOND, LastPacketSeconds(c.path), 0.5) << c.path;
-    EXPECT_FALSE(hold && hold->LetGo()) << "the source waited for the scan of " << c.path;
+    EXPECT_FALSE(hold && hold->Waited()) << "the source waited for the scan of " << c.path;
   }
 }
 
@@ -573,7 +569,7 @@ TEST_F(RealMediaTest, ALateRangeMatchesFfmpegsDecodeOfIt) {
         hold.emplace();
       }
       ASSERT_EQ(Extract(source, output, c.startMs, c.stopMs), EC_COMPLETE) << c.file;
-      EXPECT_FALSE(hold && hold->LetGo()) << "the extraction waited for the scan of " << c.file;
+      EXPECT_FALSE(hold && hold->Waited()) << "the extraction waited for the scan of " << c.file;
     }
     std::vector<int16_t> ours = DecodeSound(output);
     std::vector<int16_t> oracle = DecodeSound(source, c.startMs / 1000.0, c.stopMs / 1000.0);
