@@ -21,6 +21,8 @@ constexpr gint64 kLongestFrame = kTicksPerSecond;
 
 bool StartCodeAt(const uint8_t* p, const uint8_t* end) { return end - p >= 4 && p[0] == 0 && p[1] == 0 && p[2] == 1; }
 
+bool StartsWithPackHeader(const uint8_t* p, size_t size) { return StartCodeAt(p, p + size) && p[3] == 0xBA; }
+
 const uint8_t* NextPackHeader(const uint8_t* p, const uint8_t* end) {
   for (; end - p >= 4; ++p) {
     if (StartCodeAt(p, end) && p[3] == 0xBA) return p;
@@ -82,7 +84,7 @@ void EachTimestamp(const uint8_t* p, const uint8_t* end, Seen seen) {
 
 bool ProgramStreamLength::FromBytes(const uint8_t* head, size_t headSize, const uint8_t* tail, size_t tailSize,
                                     gint64* length) {
-  if (headSize < 4 || !StartCodeAt(head, head + headSize) || head[3] != 0xBA) return false;
+  if (!StartsWithPackHeader(head, headSize)) return false;
   gint64 first = G_MAXINT64;
   EachTimestamp(head, head + headSize, [&](uint8_t, gint64 ticks) { first = std::min(first, ticks); });
   // Each stream's two latest timestamps. A picture stream stamps every picture, so the step between
@@ -118,6 +120,13 @@ bool ProgramStreamLength::OfFile(const std::string& path, gint64* length) {
   if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
   std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
   if (!file) return false;
+  // Every file the program opens comes here: any other kind is told by its first bytes, before the
+  // rest is read.
+  uint8_t start[4] = {};
+  if (std::fread(start, 1, sizeof start, file.get()) != sizeof start || !StartsWithPackHeader(start, sizeof start)) {
+    return false;
+  }
+  std::rewind(file.get());
   std::vector<uint8_t> head(kEnds);
   head.resize(std::fread(head.data(), 1, head.size(), file.get()));
   if (head.size() < kEnds) return FromBytes(head.data(), head.size(), head.data(), head.size(), length);
