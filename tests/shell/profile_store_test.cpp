@@ -16,8 +16,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// One folder per test and name: ctest runs the tests as processes at once.
 fs::path FreshDir(const std::string& name) {
-  fs::path dir = fs::path(VELMORA_BINARY_DIR) / "test-scratch" / "profile" / name;
+  fs::path dir = fs::path(VELMORA_BINARY_DIR) / "test-scratch" / "profile" /
+                 (name + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
   fs::remove_all(dir);
   fs::create_directories(dir);
   return dir;

@@ -20,8 +20,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// ctest runs the tests of one fixture as processes at once: each test gets folders of its own, or one
+// removes the folder another is reading.
 fs::path FreshDir(const std::string& name) {
-  fs::path dir = fs::path(VELMORA_BINARY_DIR) / "test-scratch" / name;
+  fs::path dir = fs::path(VELMORA_BINARY_DIR) / "test-scratch" /
+                 (name + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
   fs::remove_all(dir);
   fs::create_directories(dir);
   return dir;

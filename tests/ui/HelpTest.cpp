@@ -40,7 +40,9 @@ TEST(HelpDocument, LiesInTheExecutablesDirectoryWhateverItsName) {
 class HelpButtonTest : public MainDialogTest {
  protected:
   void SetUp() override {
-    m_scratch = fs::path(VELMORA_BINARY_DIR) / "test-scratch" / "ui-help";
+    // One folder per test: ctest runs the tests of this fixture as processes at once.
+    m_scratch = fs::path(VELMORA_BINARY_DIR) / "test-scratch" / "ui-help" /
+                ::testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::remove_all(m_scratch);
     fs::create_directories(m_scratch / "bin");
     m_record = m_scratch / "record.txt";
@@ -90,7 +92,8 @@ TEST_F(HelpButtonTest, OpensTheDocumentBesideTheExecutableAsOneArgument) {
 class NothingToOpenWithTest : public MainDialogTest {
  protected:
   void SetUp() override {
-    fs::path scratch = fs::path(VELMORA_BINARY_DIR) / "test-scratch" / "ui-nothing-to-open-with";
+    fs::path scratch = fs::path(VELMORA_BINARY_DIR) / "test-scratch" / "ui-nothing-to-open-with" /
+                      ::testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::remove_all(scratch);
     fs::create_directories(scratch / "bin");
     m_bin = scratch / "bin";
