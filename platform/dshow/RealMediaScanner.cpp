@@ -70,6 +70,11 @@ bool RealMediaScanner::StartsBlock(const Packet& packet, const uint8_t* bytes, s
 }
 
 const uint8_t* RealMediaScanner::Bytes(uint64_t offset, size_t wanted, size_t* available) {
+  if (m_mapping) {
+    uint64_t end = m_mapping->End();
+    *available = offset < end ? static_cast<size_t>(std::min<uint64_t>(wanted, end - offset)) : 0;
+    return *available > 0 ? m_mapping->At(offset) : nullptr;
+  }
   uint64_t bufferEnd = m_bufferStart + m_bufferLength;
   if (offset < m_bufferStart || offset + wanted > bufferEnd) {
     m_buffer.resize(m_blockSize);
@@ -82,8 +87,29 @@ const uint8_t* RealMediaScanner::Bytes(uint64_t offset, size_t wanted, size_t* a
 }
 
 bool RealMediaScanner::ScanAll(uint64_t dataEnd, const std::atomic<bool>& stop, RealMediaIndexTable* table) {
+  // Reading the file into a buffer copies every payload only to look at the headers between them,
+  // which costs as much as reading the file once more. Mapped, only the pages are mapped in.
+  const uint64_t begin = m_header.firstPacket;
+  GuardedMapping mapping(m_fd, begin, dataEnd > begin ? dataEnd - begin : 0);
+  if (!mapping.Mapped()) return ScanAllByReads(dataEnd, stop, table);
+  *table = RealMediaIndexTable();
+  m_mapping = &mapping;
+  bool whole = false;
+  bool read = mapping.Read([&] { whole = WalkPackets(dataEnd, stop, table); });
+  m_mapping = nullptr;
+  return read && whole;
+}
+
+bool RealMediaScanner::ScanAllByReads(uint64_t dataEnd, const std::atomic<bool>& stop, RealMediaIndexTable* table) {
   *table = RealMediaIndexTable();
   m_blockSize = kBlockSize;
+  bool whole = WalkPackets(dataEnd, stop, table);
+  m_buffer.clear();
+  m_buffer.shrink_to_fit();
+  return whole;
+}
+
+bool RealMediaScanner::WalkPackets(uint64_t dataEnd, const std::atomic<bool>& stop, RealMediaIndexTable* table) {
   uint64_t offset = m_header.firstPacket;
   uint32_t count = 0;
   while (offset < dataEnd) {
@@ -106,8 +132,6 @@ bool RealMediaScanner::ScanAll(uint64_t dataEnd, const std::atomic<bool>& stop, 
   table->dataEnd = offset;
   table->packets = count;
   for (auto& [stream, points] : table->streams) points.shrink_to_fit();
-  m_buffer.clear();
-  m_buffer.shrink_to_fit();
   return offset == dataEnd;
 }
 

@@ -9,6 +9,7 @@
 #include <set>
 #include <vector>
 
+#include "platform/dshow/GuardedMapping.h"
 #include "platform/dshow/RealMediaHeader.h"
 
 namespace dshow {
@@ -36,8 +37,12 @@ class RealMediaScanner {
  public:
   RealMediaScanner(int fd, const RealMediaHeader& header) : m_fd(fd), m_header(header) {}
 
-  // Reads every packet header; false when stopped or the packets are damaged before `dataEnd`.
+  // Reads every packet header; false when stopped, when the packets are damaged before `dataEnd` or
+  // when the file is cut short under the scan. The headers are read where the file is mapped, so that
+  // no payload is copied; a file that cannot be mapped is read as ScanAllByReads does.
   bool ScanAll(uint64_t dataEnd, const std::atomic<bool>& stop, RealMediaIndexTable* table);
+  // ScanAll through reads of the file into a buffer.
+  bool ScanAllByReads(uint64_t dataEnd, const std::atomic<bool>& stop, RealMediaIndexTable* table);
   // Probes the data at `probes` evenly spaced offsets: at each it finds the packet chain again and
   // takes the first seek point of every sound stream after it. A few small reads where ScanAll reads
   // every packet header; false when no probe found a point.
@@ -63,11 +68,15 @@ class RealMediaScanner {
   // passed, adding the first point of each sound stream it meets to `found`.
   void CollectPoints(uint64_t offset, uint64_t limit, uint64_t dataEnd, const std::set<uint16_t>& wanted,
                      std::map<uint16_t, RealMediaSeekPoint>* found);
+  // Walks the packets from the first to `dataEnd`, through Bytes, adding their seek points to `table`.
+  bool WalkPackets(uint64_t dataEnd, const std::atomic<bool>& stop, RealMediaIndexTable* table);
+  // Up to `wanted` bytes of the file at `offset`: in the mapping while ScanAll walks it, else read.
   const uint8_t* Bytes(uint64_t offset, size_t wanted, size_t* available);
   uint64_t TailEnd() const;
 
   int m_fd;
   const RealMediaHeader& m_header;
+  const GuardedMapping* m_mapping = nullptr;  // while ScanAll walks the mapped file
   std::vector<uint8_t> m_buffer;
   size_t m_blockSize = 0;  // how much Bytes reads at a time
   uint64_t m_bufferStart = 0;

@@ -161,6 +161,19 @@ TEST_F(RealMediaTest, IndexesEveryPictureKeyframeAndFindsWhereACutFileEnds) {
   }
 }
 
+TEST_F(RealMediaTest, AFileCutShortAfterItOpenedGetsNoIndexAndTheProgramGoesOn) {
+  // Cut at a page boundary before the background scan reads the file: the scan reads past the new
+  // end where it maps the file.
+  std::string path = CopyToTemp("long60.rmvb", m_dir);
+  auto index = RealMediaIndex::ForFile(path);
+  ASSERT_NE(index, nullptr);
+  uint64_t page = static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
+  ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(index->Tail().dataEnd / 2 / page * page)), 0);
+  index->WaitForScan();
+  EXPECT_FALSE(index->Scanning());
+  EXPECT_EQ(index->Table(), nullptr);
+}
+
 TEST_F(RealMediaTest, ProbesFindSoundSeekPointsAcrossTheFileWithoutTheScan) {
   ScanHold hold;
   for (const char* file : {"long60.rm", "long60.rmvb", "long60-cut.rm", "long60-cut.rmvb"}) {
