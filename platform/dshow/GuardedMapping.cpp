@@ -5,11 +5,14 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <mutex>
 
 namespace dshow {
 
 namespace {
+
+constexpr uint64_t kCacheLine = 64;
 
 // The mapping a thread is reading inside GuardedMapping::Read, and where a fault in it returns to.
 struct GuardedRange {
@@ -77,6 +80,12 @@ GuardedMapping::GuardedMapping(int fd, uint64_t offset, uint64_t length) : m_beg
 
 GuardedMapping::~GuardedMapping() {
   if (m_mapping) munmap(m_mapping, m_mappingLength);
+}
+
+void GuardedMapping::Prefetch(uint64_t from, uint64_t to) const {
+  if (!m_mapping) return;
+  to = std::min(to, m_end);
+  for (uint64_t line = std::max(from, m_begin); line < to; line += kCacheLine) __builtin_prefetch(At(line));
 }
 
 bool GuardedMapping::Read(const std::function<void()>& read) const {

@@ -24,6 +24,10 @@ class GuardedMapping {
   // The mapped byte at file offset `offset`, in [Begin(), End()); only to be read inside Read.
   const uint8_t* At(uint64_t offset) const { return m_bytes + (offset - m_begin); }
 
+  // Asks for the mapped bytes [from, to) to be brought into the processor's cache ahead of reading
+  // them. A prefetch never faults, so it is safe past a cut end too.
+  void Prefetch(uint64_t from, uint64_t to) const;
+
   // Runs `read`, which reads the mapping through At; false when the file ended under it. A fault leaves
   // `read` by a jump, so while it touches the mapping it must hold no object that needs destroying.
   bool Read(const std::function<void()>& read) const;

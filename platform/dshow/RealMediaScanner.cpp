@@ -10,6 +10,11 @@ namespace dshow {
 namespace {
 
 constexpr size_t kBlockSize = 256 * 1024;
+// Where the file is mapped, each packet header is the first read of its bytes, and where the next one
+// starts is known only from it: walked like that, every header waits for memory, which made the walk
+// slower than copying the whole file. Fetching every byte this far ahead of the walk streams the file
+// into the cache as a read does, without the copy (a page ahead measured best, against 1 to 64 KB).
+constexpr uint64_t kPrefetchAhead = 4096;
 // Probes read little around each offset: most stop within a few packets.
 constexpr size_t kProbeBlockSize = 16 * 1024;
 // A packet starts within its longest possible length of any offset in the data.
@@ -71,6 +76,11 @@ bool RealMediaScanner::StartsBlock(const Packet& packet, const uint8_t* bytes, s
 
 const uint8_t* RealMediaScanner::Bytes(uint64_t offset, size_t wanted, size_t* available) {
   if (m_mapping) {
+    if (offset + kPrefetchAhead > m_prefetchedTo) {
+      uint64_t from = std::max(m_prefetchedTo, offset);
+      m_prefetchedTo = offset + 2 * kPrefetchAhead;
+      m_mapping->Prefetch(from, m_prefetchedTo);
+    }
     uint64_t end = m_mapping->End();
     *available = offset < end ? static_cast<size_t>(std::min<uint64_t>(wanted, end - offset)) : 0;
     return *available > 0 ? m_mapping->At(offset) : nullptr;
@@ -94,6 +104,7 @@ bool RealMediaScanner::ScanAll(uint64_t dataEnd, const std::atomic<bool>& stop, 
   if (!mapping.Mapped()) return ScanAllByReads(dataEnd, stop, table);
   *table = RealMediaIndexTable();
   m_mapping = &mapping;
+  m_prefetchedTo = 0;
   bool whole = false;
   bool read = mapping.Read([&] { whole = WalkPackets(dataEnd, stop, table); });
   m_mapping = nullptr;

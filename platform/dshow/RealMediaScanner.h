@@ -77,6 +77,7 @@ class RealMediaScanner {
   int m_fd;
   const RealMediaHeader& m_header;
   const GuardedMapping* m_mapping = nullptr;  // while ScanAll walks the mapped file
+  uint64_t m_prefetchedTo = 0;               // how far ahead of the walk the mapping was prefetched
   std::vector<uint8_t> m_buffer;
   size_t m_blockSize = 0;  // how much Bytes reads at a time
   uint64_t m_bufferStart = 0;

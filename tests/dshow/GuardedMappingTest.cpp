@@ -86,6 +86,8 @@ TEST(GuardedMapping, AFileCutShortFailsTheReadsPastItsEndAndNoOthers) {
   EXPECT_TRUE(ReadsPatternAt(mapping, kPage + 9));
   EXPECT_FALSE(ReadsPatternAt(mapping, 2 * kPage));
   EXPECT_FALSE(ReadsPatternAt(mapping, 4 * kPage - 1));
+  // Prefetching past the end, outside a read, does not fault.
+  mapping.Prefetch(10, 4 * kPage);
   // A failed read leaves nothing behind: the next ones work as before.
   EXPECT_TRUE(ReadsPatternAt(mapping, kPage));
   EXPECT_FALSE(ReadsPatternAt(mapping, 3 * kPage));
