@@ -76,10 +76,10 @@ bool RealMediaScanner::StartsBlock(const Packet& packet, const uint8_t* bytes, s
 
 const uint8_t* RealMediaScanner::Bytes(uint64_t offset, size_t wanted, size_t* available) {
   if (m_mapping) {
-    if (offset + kPrefetchAhead > m_prefetchedTo) {
-      uint64_t from = std::max(m_prefetchedTo, offset);
-      m_prefetchedTo = offset + 2 * kPrefetchAhead;
-      m_mapping->Prefetch(from, m_prefetchedTo);
+    uint64_t ahead = offset + kPrefetchAhead;
+    if (ahead > m_prefetchedTo) {
+      m_mapping->Prefetch(std::max(m_prefetchedTo, offset), ahead);
+      m_prefetchedTo = ahead;
     }
     uint64_t end = m_mapping->End();
     *available = offset < end ? static_cast<size_t>(std::min<uint64_t>(wanted, end - offset)) : 0;
