@@ -58,7 +58,9 @@ void InstallHandler() {
     ours.sa_sigaction = OnBusError;
     ours.sa_flags = SA_SIGINFO;
     sigemptyset(&ours.sa_mask);
-    sigaction(SIGBUS, &ours, &g_previous);
+    // The previous handler is known before ours can run.
+    sigaction(SIGBUS, nullptr, &g_previous);
+    sigaction(SIGBUS, &ours, nullptr);
   });
 }
 
@@ -72,7 +74,7 @@ GuardedMapping::GuardedMapping(int fd, uint64_t offset, uint64_t length) : m_beg
   void* mapping = mmap(nullptr, m_mappingLength, PROT_READ, MAP_PRIVATE, fd, static_cast<off_t>(mappedFrom));
   if (mapping == MAP_FAILED) return;
   InstallHandler();
-  // Read once from start to end: the kernel reads ahead further and maps pages in larger runs.
+  // Read once from start to end: where the file is not in memory yet, the kernel reads further ahead.
   madvise(mapping, m_mappingLength, MADV_SEQUENTIAL);
   m_mapping = mapping;
   m_bytes = static_cast<const uint8_t*>(mapping) + (offset - mappedFrom);
