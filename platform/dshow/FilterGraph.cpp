@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/dshow/AiffCompression.h"
+#include "platform/dshow/FirstSegmentWidener.h"
 #include "platform/dshow/GstRuntime.h"
 #include "platform/dshow/PathText.h"
 #include "platform/dshow/ProgramStreamLength.h"
@@ -195,6 +196,10 @@ HRESULT FilterGraph::BuildPreview(const std::string& uri) {
   g_object_set(playbin, "uri", uri.c_str(), "video-sink", videoSink, "audio-sink", audioSink, nullptr);
   m_positioner.UseSkipper(&m_skipper);
   m_positioner.Watch(playbin);
+  // The extraction starts a program stream from mpegpsmux at its first packets, not where mpegpsdemux
+  // starts its time line half a second later: so must the preview, or its first half second would go
+  // unseen and unheard, and a position marked here would select sound half a second before it.
+  FirstSegmentWidener::WatchProgramStreams(playbin);
   m_pipeline.Adopt(playbin);
   auto gaveUp = [playbin] { return StreamlessDemuxers::AnyGaveUpIn(GST_BIN(playbin)); };
   HRESULT hr = m_pipeline.Preroll(kRenderTimeout, gaveUp);

@@ -14,6 +14,18 @@ void FirstSegmentWidener::Attach(GstPad* pad) {
                     });
 }
 
+void FirstSegmentWidener::WatchProgramStreams(GstElement* bin) {
+  g_signal_connect(bin, "deep-element-added", G_CALLBACK(&FirstSegmentWidener::OnElementAdded), nullptr);
+}
+
+void FirstSegmentWidener::OnElementAdded(GstBin*, GstBin*, GstElement* element, gpointer) {
+  GstElementFactory* factory = gst_element_get_factory(element);
+  if (!factory || g_strcmp0(GST_OBJECT_NAME(factory), "mpegpsdemux") != 0) return;
+  g_signal_connect(element, "pad-added", G_CALLBACK(&FirstSegmentWidener::OnPadAdded), nullptr);
+}
+
+void FirstSegmentWidener::OnPadAdded(GstElement*, GstPad* pad, gpointer) { Attach(pad); }
+
 GstPadProbeReturn FirstSegmentWidener::OnProbe(GstPad* pad, GstPadProbeInfo* info, gpointer data) {
   auto* state = static_cast<PadState*>(data);
   if (state->done) return GST_PAD_PROBE_REMOVE;

@@ -14,6 +14,9 @@ class FirstSegmentWidener {
  public:
   // Watches a demuxer's source pad until its first packet has passed.
   static void Attach(GstPad* pad);
+  // Attaches to every pad of every mpegpsdemux plugged anywhere in `bin`, pictures as well as
+  // sound, so that both keep their times and stay together (a player's pipeline).
+  static void WatchProgramStreams(GstElement* bin);
 
  private:
   // Touched only by the pad's streaming thread.
@@ -22,6 +25,8 @@ class FirstSegmentWidener {
     bool done = false;
   };
 
+  static void OnElementAdded(GstBin* bin, GstBin* sub, GstElement* element, gpointer unused);
+  static void OnPadAdded(GstElement* demuxer, GstPad* pad, gpointer unused);
   static GstPadProbeReturn OnProbe(GstPad* pad, GstPadProbeInfo* info, gpointer state);
   // Hands the held segment on, begun at `pts` if that is earlier.
   static void Release(GstPad* pad, PadState* state, GstClockTime pts);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -106,12 +107,13 @@ TEST_P(Preview, EndOfStreamCompletesAndRunAfterItPlaysAgain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFormat, Preview,
-                         ::testing::Values("clip.avi", "clip.mpeg", "clip.mpg", "clip.rm", "clip.rmvb", "clip.asf",
-                                           "clip.wmv", "clip.mp4", "clip.mkv", "clip.webm", "clip.mov", "clip.flv"),
+                         ::testing::Values("clip.avi", "clip.mpeg", "clip.mpg", "clip-gst.mpg", "clip.rm", "clip.rmvb",
+                                           "clip.asf", "clip.wmv", "clip.mp4", "clip.mkv", "clip.webm", "clip.mov",
+                                           "clip.flv"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                            std::string name = info.param;
                            for (char& c : name) {
-                             if (c == '.') c = '_';
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                            }
                            return name;
                          });
