@@ -135,8 +135,6 @@ inline void MarkOpenFaults(std::vector<Case>& cases) {
     } else if (Is(s, "gst", "asf", "wma") && c.range.startMs != 0) {
       c.openFault = "after a seek into the WMA track of a file from asfmux GStreamer decodes no sound (a run from "
                     "the start decodes all of it)";
-    } else if (Is(s, "gst", "mov", "pcm24")) {
-      c.openFault = "GStreamer reads the raw 24-bit track that qtmux writes as a longer track at the wrong pitch";
     }
   }
 }
@@ -227,7 +225,10 @@ inline std::vector<Case> Cases() {
   add({"gst", "asf", "wma", 44100, 2, 0, 20, 20}, {whole, {5000, 9000}}, true);
   add({"gst", "mp4", "aac", 44100, 2}, {middle, end});
   add({"gst", "mp4", "mp3", 44100, 2}, {middle});
-  add({"gst", "mov", "pcm24", 96000, 1}, {middle, whole}, false, 48000, false);
+  // qtmux writes the rate into the sample description's 16.16 field, which holds no rate above
+  // 65535 Hz: for 96 kHz it writes 30464 Hz (96000 less 65536), and ffmpeg and GStreamer alike read
+  // the track at that rate, three times as long. Its raw 24-bit track is taken at a rate it can write.
+  add({"gst", "mov", "pcm24", 48000, 1}, {middle, whole}, false, 48000, false);
   add({"gst", "mov", "aac", 48000, 2}, {middle});
   add({"gst", "mkv", "vorbis", 44100, 2}, {middle, end});
   add({"gst", "mkv", "opus", 48000, 6}, {middle});
