@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/dshow/AiffCompression.h"
+#include "platform/dshow/AsfSimpleIndex.h"
 #include "platform/dshow/FirstSegmentWidener.h"
 #include "platform/dshow/GstRuntime.h"
 #include "platform/dshow/PathText.h"
@@ -153,6 +154,7 @@ HRESULT FilterGraph::RenderFile(LPCWSTR file, LPCWSTR playList) {
   HRESULT hr = RefuseUnreadableSound(Utf8FromWide(file));
   if (FAILED(hr)) return hr;
   ReadFileLength(Utf8FromWide(file));
+  ReadSeekIndex(Utf8FromWide(file));
   hr = BuildPreview(uri);
   if (FAILED(hr)) {
     ReportBuildFailure(hr);
@@ -171,6 +173,10 @@ void FilterGraph::ReadFileLength(const std::string& path) {
   gint64 length = 0;
   m_fileLength = ProgramStreamLength::OfFile(path, &length) ? length : 0;
   if (m_fileLength > 0) m_lengths.Know(m_fileLength);
+}
+
+void FilterGraph::ReadSeekIndex(const std::string& path) {
+  if (AsfSimpleIndex::Misleads(path)) m_positioner.RunFromStartOnSeeks();
 }
 
 void FilterGraph::TakeOrigin() {
@@ -259,6 +265,7 @@ HRESULT FilterGraph::ConnectAudioChain(IBaseFilter* source, IBaseFilter* interme
   HRESULT hr = RefuseUnreadableSound(m_sourcePath);
   if (SUCCEEDED(hr)) hr = PrepareChain(filters);
   if (SUCCEEDED(hr)) ReadFileLength(m_sourcePath);
+  if (SUCCEEDED(hr)) ReadSeekIndex(m_sourcePath);
   if (SUCCEEDED(hr)) {
     m_pipeline.WatchActivity(filters[0]->Element(), filters[2]->Element());
     m_chain = std::make_unique<ExtractionChain>(m_pipeline, m_clipper, m_positioner, m_lengths);

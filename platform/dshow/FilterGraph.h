@@ -101,6 +101,8 @@ class FilterGraph final : public com::ComObject<IGraphBuilder, IMediaControl, IM
   void TakeOrigin();
   // Reads the length of a file whose demuxer misjudges it (a program stream) from the file itself.
   void ReadFileLength(const std::string& path);
+  // Reads from the file itself whether the demuxer's seeks can be trusted (an ASF index that misleads).
+  void ReadSeekIndex(const std::string& path);
   HRESULT PrepareChain(IGstFilter* const (&filters)[3]);
   HRESULT RequireVideo() const;
   HRESULT MoveWindow(LONG left, LONG top, LONG width, LONG height);

@@ -1,7 +1,7 @@
 // Carries out seeks on a prerolled pipeline so that they land where asked on every format:
 // accurate flushing seeks where the demuxer can, a seek to before the target followed by skipping
 // where its accurate seeks land late (MPEG program streams), and a restart followed by skipping or
-// clipping where it refuses seeks (RealMedia without an index).
+// clipping where it refuses seeks (RealMedia without an index) or its seeks land wrong.
 #pragma once
 
 #include <gst/gst.h>
@@ -41,6 +41,10 @@ class Positioner {
 
   // Sets the state the pipeline is meant to be in (PAUSED or PLAYING); waits for a background restart.
   bool ChangeState(GstState state);
+
+  // The demuxer's own seeks land in the wrong place on this source: every seek runs it again from the
+  // start, and the skipper or the clipper drops what lies before the target. Any thread.
+  void RunFromStartOnSeeks() { m_method = Method::Restart; }
 
   // Positions given to Seek count from this stream time (the first frame's).
   void SetOrigin(gint64 origin) { m_origin = origin; }

@@ -132,9 +132,6 @@ inline void MarkOpenFaults(std::vector<Case>& cases) {
     if (Is(s, "ffmpeg", "mov", "pcm24")) {
       c.openFault = "qtdemux stamps every piece of this raw 24-bit track with time 0, so a seek lands on its "
                     "last sample (nothing written) and the range's end is never seen (the whole track written)";
-    } else if (Is(s, "gst", "asf", "wma") && c.range.startMs != 0) {
-      c.openFault = "after a seek into the WMA track of a file from asfmux GStreamer decodes no sound (a run from "
-                    "the start decodes all of it)";
     }
   }
 }
