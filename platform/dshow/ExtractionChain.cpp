@@ -6,6 +6,7 @@
 
 #include "platform/dshow/FirstSegmentWidener.h"
 #include "platform/dshow/GstRuntime.h"
+#include "platform/dshow/SampleCountStamps.h"
 
 namespace dshow {
 
@@ -115,6 +116,12 @@ void ExtractionChain::OnDemuxerPad(GstElement* demuxer, GstPad* pad, gpointer da
   self->m_lengths.Watch(pad);
   if (HasMediaType(pad, "audio/")) {
     if (IsMadeBy(demuxer, "mpegpsdemux")) FirstSegmentWidener::Attach(pad);
+    // Ahead of the dropper, which judges the packets by their times.
+    if (IsMadeBy(demuxer, "qtdemux") && HasMediaType(pad, "audio/x-raw")) {
+      Positioner* positioner = &self->m_positioner;
+      positioner->AwaitStampJudgement();
+      SampleCountStamps::AttachWhereStill(pad, [positioner](bool still) { positioner->JudgeStamps(still); });
+    }
     self->m_dropper.Attach(pad);
   } else if (HasMediaType(pad, "video/")) {
     // Pictures are thrown away undecoded anyway; dropping them here spares decodebin's queue.

@@ -94,7 +94,7 @@ bool Positioner::RestartOnArrivedIndex() {
   }
   m_restarting = true;
   uint64_t prerolls = 0;
-  if (m_indexedRestart.Run(m_pipeline, position, DemuxerStop(m_stop), m_wanted, &prerolls)) {
+  if (m_indexedRestart.Run(m_pipeline, position, DemuxerStop(m_stop, CurrentMethod()), m_wanted, &prerolls)) {
     m_method = Method::Accurate;
   } else {
     m_method = Method::Restart;
@@ -103,6 +103,18 @@ bool Positioner::RestartOnArrivedIndex() {
   m_pipeline.WaitForPrerollAfter(prerolls, kSettleTimeout);
   m_restarting = false;
   return true;
+}
+
+void Positioner::AwaitStampJudgement() {
+  Stamps unwatched = Stamps::Unwatched;
+  m_stamps.compare_exchange_strong(unwatched, Stamps::Awaited);
+}
+
+void Positioner::JudgeStamps(bool still) { m_stamps = still ? Stamps::Still : Stamps::Moving; }
+
+Positioner::Method Positioner::CurrentMethod() const {
+  const Stamps stamps = m_stamps;
+  return stamps == Stamps::Awaited || stamps == Stamps::Still ? Method::Restart : m_method.load();
 }
 
 bool Positioner::ChangeState(GstState state) {
@@ -118,21 +130,22 @@ bool Positioner::Seek(gint64 start, gint64 stop, GstState resume, bool settle) {
   if (stop >= 0) stop += m_origin;
   if (stop >= 0) m_stop = stop;
   if (m_clipper && start >= 0) m_clipper->SetRange(start, stop);
-  gint64 demuxerStop = DemuxerStop(stop);
+  const Method method = CurrentMethod();
+  gint64 demuxerStop = DemuxerStop(stop, method);
   if (start < 0) return SeekStop(demuxerStop);
 
   uint64_t prerolls = SettledPrerollCount();
   m_pipeline.ClearEndOfStream();
   bool done = false;
-  if (m_method == Method::Accurate && m_clipper && m_decoderKeepsOverlap && start <= m_origin) {
+  if (method == Method::Accurate && m_clipper && m_decoderKeepsOverlap && start <= m_origin) {
     // Flushed at the start, the decoder would open the range with the overlap of the last frame it
     // decoded while prerolling. Later starts are sought with a lead-in, which decodes it away.
     prerolls = Restart(start, resume);
     done = true;
-  } else if (m_method == Method::Accurate) {
+  } else if (method == Method::Accurate) {
     // Never before the time line's start: some demuxers (tsdemux) lose their way there.
     done = SeekFrom(m_clipper ? std::max<gint64>(m_origin, start - kDecoderLeadIn) : start, demuxerStop);
-  } else if (m_method == Method::LeadIn) {
+  } else if (method == Method::LeadIn) {
     if (m_skipper) m_skipper->Arm(start);
     done = SeekFrom(std::max<gint64>(0, start - kLeadIn), demuxerStop);
   }
@@ -142,7 +155,9 @@ bool Positioner::Seek(gint64 start, gint64 stop, GstState resume, bool settle) {
     if (done) m_method = Method::Accurate;
   }
   if (!done) {
-    m_method = Method::Restart;
+    // A demuxer that refused the seek refuses the next ones too; stamps still to be judged are not
+    // known to mislead it yet.
+    if (method != Method::Restart) m_method = Method::Restart;
     prerolls = Restart(start, resume);
   }
   if (settle) m_pipeline.WaitForPrerollAfter(prerolls, kSettleTimeout);
@@ -163,13 +178,13 @@ uint64_t Positioner::SettledPrerollCount() {
   return m_pipeline.PrerollCount();
 }
 
-gint64 Positioner::DemuxerStop(gint64 stop) const {
+gint64 Positioner::DemuxerStop(gint64 stop, Method method) const {
   if (stop < 0) return -1;
   // mpegpsdemux ends a range by the packets' system clock, which runs ~0.4 s ahead of their
   // timestamps, and clamps a stop to its own short duration estimate: it would end early. The
   // clipper (extraction) ends those ranges by timestamp instead, as it ends them for a demuxer
   // that cannot seek at all.
-  if (m_method == Method::LeadIn || m_method == Method::Restart) return -1;
+  if (method == Method::LeadIn || method == Method::Restart) return -1;
   gint64 duration = -1;
   if (m_pipeline.QueryDuration(&duration) && stop >= duration + m_origin) return -1;
   return stop;

@@ -45,6 +45,12 @@ class Positioner {
   // The demuxer's own seeks land in the wrong place on this source: every seek runs it again from the
   // start, and the skipper or the clipper drops what lies before the target. Any thread.
   void RunFromStartOnSeeks() { m_method = Method::Restart; }
+  // The sound's stamps are watched (raw sound from qtdemux, which stamps some raw tracks all at one
+  // time, and seeks in them to their end): until they are judged, a seek runs from the start, which
+  // lands right either way. Any thread.
+  void AwaitStampJudgement();
+  // Stamps that stood still: every seek runs from the start. Any thread.
+  void JudgeStamps(bool still);
 
   // Positions given to Seek count from this stream time (the first frame's).
   void SetOrigin(gint64 origin) { m_origin = origin; }
@@ -55,6 +61,7 @@ class Positioner {
 
  private:
   enum class Method { Accurate, LeadIn, Restart };
+  enum class Stamps { Unwatched, Awaited, Moving, Still };
 
   static void OnElementAdded(GstBin* bin, GstBin* sub, GstElement* element, gpointer self);
   void StartWatchingIndex();
@@ -62,7 +69,9 @@ class Positioner {
   // True once nothing is left to watch for.
   bool RestartOnArrivedIndex();
   uint64_t SettledPrerollCount();
-  gint64 DemuxerStop(gint64 stop) const;
+  // The method for the next seek, as the demuxer and the sound's stamps allow.
+  Method CurrentMethod() const;
+  gint64 DemuxerStop(gint64 stop, Method method) const;
   bool SeekStop(gint64 stop);
   bool SeekFrom(gint64 seekStart, gint64 stop);
   // Returns the preroll count from before the restarted pipeline prerolls.
@@ -72,6 +81,7 @@ class Positioner {
   SeekSkipper* m_skipper = nullptr;
   RangeClipper* m_clipper = nullptr;
   std::atomic<Method> m_method{Method::Accurate};
+  std::atomic<Stamps> m_stamps{Stamps::Unwatched};
   // The sound decoder keeps what it decoded across a flush (the WMA decoders their last frame's
   // overlap): a range from the start is read afresh instead of by a seek back there.
   std::atomic<bool> m_decoderKeepsOverlap{false};

@@ -2,28 +2,57 @@
 
 #include <gst/audio/audio.h>
 
+#include <utility>
+
 namespace dshow {
 
 struct SampleCountStamps::Count {
   GstClockTime start = 0;  // the segment's start
   guint64 frames = 0;      // sent since then
+  // Whether every piece is stamped; else only if the pad's first two pieces stood still.
+  bool always = true;
+  bool judged = false;
+  bool still = false;
+  GstClockTime firstTime = GST_CLOCK_TIME_NONE;  // the first piece's own
+  std::function<void(bool still)> onJudged;
 };
 
 void SampleCountStamps::Attach(GstElement* element) {
   GST_OBJECT_LOCK(element);
-  for (GList* pad = element->srcpads; pad; pad = pad->next) Watch(GST_PAD(pad->data));
+  for (GList* pad = element->srcpads; pad; pad = pad->next) Watch(GST_PAD(pad->data), new Count);
   GST_OBJECT_UNLOCK(element);
   g_signal_connect(element, "pad-added", G_CALLBACK(&SampleCountStamps::OnPadAdded), nullptr);
 }
 
-void SampleCountStamps::OnPadAdded(GstElement*, GstPad* pad, gpointer) {
-  if (GST_PAD_IS_SRC(pad)) Watch(pad);
+void SampleCountStamps::AttachWhereStill(GstPad* pad, std::function<void(bool still)> onJudged) {
+  auto* count = new Count;
+  count->always = false;
+  count->onJudged = std::move(onJudged);
+  Watch(pad, count);
 }
 
-void SampleCountStamps::Watch(GstPad* pad) {
+void SampleCountStamps::OnPadAdded(GstElement*, GstPad* pad, gpointer) {
+  if (GST_PAD_IS_SRC(pad)) Watch(pad, new Count);
+}
+
+void SampleCountStamps::Watch(GstPad* pad, Count* count) {
   auto type = static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM);
-  gst_pad_add_probe(pad, type, &SampleCountStamps::OnData, new Count,
-                    [](gpointer count) { delete static_cast<Count*>(count); });
+  gst_pad_add_probe(pad, type, &SampleCountStamps::OnData, count,
+                    [](gpointer data) { delete static_cast<Count*>(data); });
+}
+
+bool SampleCountStamps::Restamps(Count& count, GstBuffer* buffer) {
+  if (count.always || count.still) return true;
+  if (count.judged) return false;
+  const GstClockTime time = GST_BUFFER_PTS(buffer);
+  if (count.frames == 0) {
+    count.firstTime = time;
+    return false;
+  }
+  count.judged = true;
+  count.still = GST_CLOCK_TIME_IS_VALID(time) && time == count.firstTime;
+  if (count.onJudged) count.onJudged(count.still);
+  return count.still;
 }
 
 bool SampleCountStamps::FrameSize(GstPad* pad, gint* rate, gint* frameSize) {
@@ -61,12 +90,18 @@ GstPadProbeReturn SampleCountStamps::OnData(GstPad* pad, GstPadProbeInfo* info, 
   gint frameSize = 0;
   // Coded sound (ADPCM) has no fixed frame size: its stamps are left alone.
   if (!FrameSize(pad, &rate, &frameSize)) return GST_PAD_PROBE_OK;
-  GstBuffer* buffer = gst_buffer_make_writable(GST_PAD_PROBE_INFO_BUFFER(info));
+  GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
   const guint64 frames = gst_buffer_get_size(buffer) / static_cast<guint>(frameSize);
-  GST_BUFFER_PTS(buffer) = count->start + gst_util_uint64_scale_int(count->frames, GST_SECOND, rate);
-  GST_BUFFER_DURATION(buffer) = gst_util_uint64_scale_int(frames, GST_SECOND, rate);
+  if (Restamps(*count, buffer)) {
+    buffer = gst_buffer_make_writable(buffer);
+    // Raw sound is shown in the order it is sent: its decoding time is its showing time, and both
+    // have to be right for whatever judges a piece by either.
+    GST_BUFFER_PTS(buffer) = count->start + gst_util_uint64_scale_int(count->frames, GST_SECOND, rate);
+    GST_BUFFER_DTS(buffer) = GST_BUFFER_PTS(buffer);
+    GST_BUFFER_DURATION(buffer) = gst_util_uint64_scale_int(frames, GST_SECOND, rate);
+    GST_PAD_PROBE_INFO_DATA(info) = buffer;
+  }
   count->frames += frames;
-  GST_PAD_PROBE_INFO_DATA(info) = buffer;
   return GST_PAD_PROBE_OK;
 }
 

@@ -13,6 +13,7 @@ struct Received {
   GstClockTime pts;
   bool discont;
   gsize size;
+  GstClockTime dts = GST_CLOCK_TIME_NONE;
 };
 
 class PadPair {
@@ -53,9 +54,11 @@ class PadPair {
     gst_pad_push_event(m_source, gst_event_new_segment(&segment));
   }
   // As a demuxer starts after a seek to [from, to): its segment starts and stops there, and its
-  // packets start at a keyframe before it and run on past it.
-  void StartSeekedStream(double from, double to) {
+  // packets start at a keyframe before it and run on past it. `caps` as for StartStream.
+  void StartSeekedStream(double from, double to, GstCaps* caps = nullptr) {
     gst_pad_push_event(m_source, gst_event_new_stream_start("sound"));
+    if (caps) gst_pad_push_event(m_source, gst_event_new_caps(caps));
+    if (caps) gst_caps_unref(caps);
     GstSegment segment;
     gst_segment_init(&segment, GST_FORMAT_TIME);
     segment.start = kOffset + static_cast<GstClockTime>(from * GST_SECOND);
@@ -83,7 +86,7 @@ class PadPair {
   static PadPair* Of(GstPad* pad) { return static_cast<PadPair*>(g_object_get_data(G_OBJECT(pad), "pair")); }
   static GstFlowReturn Collect(GstPad* pad, GstObject*, GstBuffer* buffer) {
     Of(pad)->received.push_back({GST_BUFFER_PTS(buffer), GST_BUFFER_FLAG_IS_SET(buffer, GST_BUFFER_FLAG_DISCONT) != 0,
-                                 gst_buffer_get_size(buffer)});
+                                 gst_buffer_get_size(buffer), GST_BUFFER_DTS(buffer)});
     gst_buffer_unref(buffer);
     return GST_FLOW_OK;
   }

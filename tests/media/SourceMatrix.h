@@ -130,8 +130,10 @@ inline void MarkOpenFaults(std::vector<Case>& cases) {
   for (Case& c : cases) {
     const Source& s = c.source;
     if (Is(s, "ffmpeg", "mov", "pcm24")) {
-      c.openFault = "qtdemux stamps every piece of this raw 24-bit track with time 0, so a seek lands on its "
-                    "last sample (nothing written) and the range's end is never seen (the whole track written)";
+      c.openFault = "qtdemux gives the samples of this raw 24-bit track a duration that differs from one reading "
+                    "to the next in one process (0, and every piece stamped 0, which the engine now mends; or 35 "
+                    "minutes, and the track ends after its first piece): the range comes out empty or silent in "
+                    "some runs, and in every run under the sanitizers";
     }
   }
 }
