@@ -2,7 +2,9 @@
 
 #include <lame/lame.h>
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <iterator>
 
@@ -18,6 +20,23 @@ size_t OutputBound(size_t frames) { return frames + frames / 4 + 7200; }
 
 // Keeps each call's output buffer small however large the hand-over is.
 constexpr size_t kFramesPerCall = 16384;
+
+// Well above any overshoot a sound decoder gives (a few dB), far below what overflows LAME's sums.
+constexpr float kLoudestSample = 8.0f;
+
+bool IsSafe(float sample) { return std::isfinite(sample) && std::fabs(sample) <= kLoudestSample; }
+
+// A damaged source can decode to NaN, infinities or absurd values, on which LAME's psychoacoustic
+// model fails an assertion and ends the whole program. Such samples become silence or the bound; a
+// sound without them is passed on as it is, uncopied.
+const float* SafeSamples(const float* samples, size_t count, std::vector<float>* scratch) {
+  if (std::all_of(samples, samples + count, IsSafe)) return samples;
+  scratch->assign(samples, samples + count);
+  for (float& sample : *scratch) {
+    sample = std::isnan(sample) ? 0.0f : std::clamp(sample, -kLoudestSample, kLoudestSample);
+  }
+  return scratch->data();
+}
 
 }  // namespace
 
@@ -77,11 +96,12 @@ bool LameSession::Encode(const float* samples, size_t frames, std::vector<unsign
     const size_t used = out->size();
     out->resize(used + OutputBound(chunk));
     const int n = static_cast<int>(chunk);
+    const float* safe = SafeSamples(samples, chunk * static_cast<size_t>(m_channels), &m_scratch);
     // LAME's interleaved call always reads two channels; mono goes through the planar one.
     int written = m_channels == 2
-                      ? lame_encode_buffer_interleaved_ieee_float(m_lame, samples, n, out->data() + used,
+                      ? lame_encode_buffer_interleaved_ieee_float(m_lame, safe, n, out->data() + used,
                                                                   static_cast<int>(out->size() - used))
-                      : lame_encode_buffer_ieee_float(m_lame, samples, samples, n, out->data() + used,
+                      : lame_encode_buffer_ieee_float(m_lame, safe, safe, n, out->data() + used,
                                                       static_cast<int>(out->size() - used));
     if (written < 0) {
       out->resize(used);

@@ -48,6 +48,7 @@ class LameSession {
   lame_global_struct* m_lame = nullptr;
   int m_rate = 0;
   int m_channels = 0;
+  std::vector<float> m_scratch;  // a mended copy of samples LAME cannot take
 };
 
 }  // namespace dshow

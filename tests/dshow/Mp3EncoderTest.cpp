@@ -7,7 +7,9 @@
 
 #include <cstdio>
 #include <fstream>
+#include <cmath>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <sstream>
 
@@ -256,6 +258,31 @@ TEST(LameEncoderElement, GivesBackExactlyTheSamplesItWasGiven) {
     std::remove(output.c_str());
   }
   rmdir(dir);
+}
+
+// A damaged source can decode to samples that are no numbers at all; LAME asserts on them, which would
+// end the program in the middle of an extraction.
+TEST(LameSession, SamplesThatAreNoSoundDoNotEndTheProgram) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const float cases[] = {nan, inf, -inf, 1e30f, -3e38f};
+  for (int channels : {1, 2}) {
+    for (float bad : cases) {
+      SCOPED_TRACE(std::to_string(channels) + " channels, " + std::to_string(bad));
+      dshow::LameSession session;
+      ASSERT_TRUE(session.Open(44100, channels, {}));
+      const size_t frames = 44100;
+      std::vector<float> sound(frames * static_cast<size_t>(channels));
+      for (size_t i = 0; i < sound.size(); ++i) sound[i] = 0.5f * std::sin(static_cast<float>(i) * 0.05f);
+      for (size_t i = 1000; i < sound.size(); i += 997) sound[i] = bad;
+      std::vector<unsigned char> mp3;
+      EXPECT_TRUE(session.Encode(sound.data(), frames, &mp3));
+      EXPECT_TRUE(session.Finish(&mp3));
+      // A second of sound at 128 kbit/s is about 16 KB.
+      EXPECT_GT(mp3.size(), 10000u);
+      EXPECT_FALSE(session.InfoFrame().empty());
+    }
+  }
 }
 
 TEST(LameSession, NearestBitrateKeepsWhatMpegAllowsAndLowersTheRest) {
