@@ -50,11 +50,6 @@ void GiveDefaultTitle(GstElement* source, GstElement* encoder) {
   gst_object_unref(setter);
 }
 
-bool IsMadeBy(GstElement* element, const char* factoryName) {
-  GstElementFactory* factory = gst_element_get_factory(element);
-  return factory && g_strcmp0(GST_OBJECT_NAME(factory), factoryName) == 0;
-}
-
 }  // namespace
 
 ExtractionChain::~ExtractionChain() {

@@ -1,5 +1,7 @@
 #include "platform/dshow/FirstSegmentWidener.h"
 
+#include "platform/dshow/GstRuntime.h"
+
 namespace dshow {
 
 void FirstSegmentWidener::Attach(GstPad* pad) {
@@ -19,8 +21,7 @@ void FirstSegmentWidener::WatchProgramStreams(GstElement* bin) {
 }
 
 void FirstSegmentWidener::OnElementAdded(GstBin*, GstBin*, GstElement* element, gpointer) {
-  GstElementFactory* factory = gst_element_get_factory(element);
-  if (!factory || g_strcmp0(GST_OBJECT_NAME(factory), "mpegpsdemux") != 0) return;
+  if (!IsMadeBy(element, "mpegpsdemux")) return;
   g_signal_connect(element, "pad-added", G_CALLBACK(&FirstSegmentWidener::OnPadAdded), nullptr);
 }
 

@@ -38,4 +38,9 @@ bool IsDemuxer(GstElement* element) {
   return klass && std::strstr(klass, "Demux");
 }
 
+bool IsMadeBy(GstElement* element, const char* factoryName) {
+  GstElementFactory* factory = gst_element_get_factory(element);
+  return factory && g_strcmp0(GST_OBJECT_NAME(factory), factoryName) == 0;
+}
+
 }  // namespace dshow

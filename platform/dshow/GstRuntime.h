@@ -14,4 +14,7 @@ void ReturnFreedMediaMemory();
 // Whether `element` splits a container into its streams (by its factory's class).
 bool IsDemuxer(GstElement* element);
 
+// Whether `element` was made by the factory named `factoryName` ("mpegpsdemux", "qtdemux", ...).
+bool IsMadeBy(GstElement* element, const char* factoryName);
+
 }  // namespace dshow

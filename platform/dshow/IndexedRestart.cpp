@@ -1,9 +1,9 @@
 #include "platform/dshow/IndexedRestart.h"
 
 #include <chrono>
-#include <cstring>
 #include <thread>
 
+#include "platform/dshow/GstRuntime.h"
 
 namespace dshow {
 
@@ -13,10 +13,7 @@ namespace {
 constexpr auto kDemuxerTimeout = std::chrono::seconds(10);
 constexpr auto kPollInterval = std::chrono::milliseconds(2);
 
-bool IsRealMediaDemuxer(GstElement* element) {
-  GstElementFactory* factory = gst_element_get_factory(element);
-  return factory && std::strcmp(GST_OBJECT_NAME(factory), "rmdemux") == 0;
-}
+bool IsRealMediaDemuxer(GstElement* element) { return IsMadeBy(element, "rmdemux"); }
 
 // The demuxer answers whether it can seek only once it has read its header and index.
 bool Seekable(GstElement* demuxer) {

@@ -1,8 +1,8 @@
 #include "platform/dshow/Positioner.h"
 
 #include <algorithm>
-#include <cstring>
 
+#include "platform/dshow/GstRuntime.h"
 #include "platform/dshow/RealMediaSource.h"
 #include "platform/dshow/SampleCountStamps.h"
 
@@ -29,16 +29,14 @@ void Positioner::Watch(GstElement* pipeline) {
 
 void Positioner::OnElementAdded(GstBin*, GstBin*, GstElement* element, gpointer data) {
   auto* self = static_cast<Positioner*>(data);
-  GstElementFactory* factory = gst_element_get_factory(element);
-  if (factory && std::strcmp(GST_OBJECT_NAME(factory), "mpegpsdemux") == 0) self->m_method = Method::LeadIn;
+  if (IsMadeBy(element, "mpegpsdemux")) self->m_method = Method::LeadIn;
   // auparse seeks to the byte of a sample as if the header were not there: it plays the header as
   // sound and ends a range short by its length. Its files are plain samples, cheap to read again.
-  if (factory && std::strcmp(GST_OBJECT_NAME(factory), "auparse") == 0) {
+  if (IsMadeBy(element, "auparse")) {
     self->m_method = Method::Restart;
     SampleCountStamps::Attach(element);
   }
-  if (factory && (std::strcmp(GST_OBJECT_NAME(factory), "avdec_wmav1") == 0 ||
-                  std::strcmp(GST_OBJECT_NAME(factory), "avdec_wmav2") == 0)) {
+  if (IsMadeBy(element, "avdec_wmav1") || IsMadeBy(element, "avdec_wmav2")) {
     self->m_decoderKeepsOverlap = true;
   }
   self->m_indexedRestart.Notice(element);

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/dshow/GstRuntime.h"
+
 namespace dshow {
 
 namespace {
@@ -97,8 +99,7 @@ gint SelectOnlySoundElements(GstElement*, GstPad*, GstCaps*, GstElementFactory* 
 // extraction grew by 9 MB over five minutes). Only the sound waits in this queue, so a full one
 // merely holds the demuxer until the encoder has caught up.
 void LimitQueueAhead(GstBin*, GstBin*, GstElement* element, gpointer) {
-  GstElementFactory* factory = gst_element_get_factory(element);
-  if (!factory || std::strcmp(GST_OBJECT_NAME(factory), "decodebin") != 0) return;
+  if (!IsMadeBy(element, "decodebin")) return;
   g_object_set(element, "max-size-bytes", guint{2 * 1024 * 1024}, "max-size-time", guint64{3 * GST_SECOND}, nullptr);
 }
 
