@@ -30,6 +30,17 @@ std::string PlayedLanguage(GstElement* playbin) {
   return text;
 }
 
+// The switch flushes the stream, and the track's tags reach playbin again only with its next data:
+// asked at once, a track may have no language yet. Waits for it, bounded far beyond any machine's pace.
+std::string PlayedLanguageOnceKnown(GstElement* playbin) {
+  std::string language = PlayedLanguage(playbin);
+  for (int i = 0; i < 1000 && language.empty(); ++i) {
+    g_usleep(10 * 1000);
+    language = PlayedLanguage(playbin);
+  }
+  return language;
+}
+
 class PreviewSoundTracksTest : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
@@ -72,7 +83,7 @@ TEST_P(PreviewSoundTracksTest, EnablingATrackPlaysThatTrack) {
   for (LONG index : {1, 0, 1}) {
     SCOPED_TRACE(index);
     ASSERT_EQ(m_tracks.Enable(m_playbin, index), S_OK);
-    EXPECT_EQ(PlayedLanguage(m_playbin), languages[index]);
+    EXPECT_EQ(PlayedLanguageOnceKnown(m_playbin), languages[index]);
     EXPECT_STREQ(m_tracks.Track(index)->szLanguage, languages[index]);
     EXPECT_EQ(m_tracks.Playing(m_playbin), index);
   }
