@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <gst/gst.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -48,7 +51,9 @@ class PreviewSoundTracksTest : public ::testing::TestWithParam<const char*> {
     m_path = fixtures::Path("twotracks.mkv");
     if (std::string(GetParam()) != "mkv") {
       // The same tracks in another container, whose demuxer may announce them in another order.
-      m_path = fixtures::Directory() + "/.twotracks-test." + GetParam();
+      // Named by process, as another run of the same test may be converting at the same time.
+      m_path = fixtures::Directory() + "/.twotracks-test-" + std::to_string(getpid()) + "." + GetParam();
+      m_bConverted = true;
       std::string command = "ffmpeg -v error -y -i '" + fixtures::Path("twotracks.mkv") + "' -map 0 -c:v mpeg4 -q:v 4 -c:a copy '" + m_path + "'";
       ASSERT_EQ(std::system(command.c_str()), 0) << command;
     }
@@ -67,9 +72,11 @@ class PreviewSoundTracksTest : public ::testing::TestWithParam<const char*> {
       gst_element_set_state(m_playbin, GST_STATE_NULL);
       gst_object_unref(m_playbin);
     }
+    if (m_bConverted) std::remove(m_path.c_str());
   }
 
   std::string m_path;
+  bool m_bConverted = false;
   GstElement* m_playbin = nullptr;
   dshow::PreviewSoundTracks m_tracks;
 };
