@@ -70,7 +70,7 @@ HRESULT ExtractionChain::Connect(GstElement* source, GstElement* encoder, GstEle
   g_signal_connect(source, "no-more-pads", G_CALLBACK(&ExtractionChain::OnNoMorePads), this);
   g_signal_connect(source, "deep-element-added", G_CALLBACK(&ExtractionChain::OnElementAdded), this);
   m_positioner.Watch(pipeline);
-  m_pipeline.Adopt(pipeline);
+  m_pipeline.Adopt(pipeline, StreamingThreads::kBatch);
   // A reader that gave up on a damaged header never prerolls: that is seen while waiting.
   return m_pipeline.Preroll(kPrerollTimeout, [this] { return m_streamless.AnyGaveUp(); });
 }

@@ -28,17 +28,19 @@ GstElement* MakeCapsFilter(const std::string& caps) {
   return filter;
 }
 
-// Decoders hand over a few milliseconds of sound per buffer. Gathering 50 ms before the encoder's
-// thread takes it spares a thread wake-up per packet. Measured on a 10-minute AVI (whole clip, medians
-// of 3, wall time on a loaded machine): no batching 10.6 s but 3% more processor time, 50 ms 11.0 s,
-// 250 ms 14.8 s, 1 s 22.8 s: larger batches leave the encoder idle while they fill. The element is an
-// optimisation: without it the chain works the same.
+// Decoders hand over a few milliseconds of sound per buffer. The encoder's thread takes it in batches
+// of half a second: each batch it takes frees room in the hand-over queue and wakes the decoding
+// thread, which then decodes a batch in one go instead of a packet at a time. Measured on a 10-minute
+// AVI (whole clip, medians of 4, wall time against ffmpeg in the same run, streaming threads under
+// the batch policy): 50 ms batches 1.01 with 24000 thread switches, 200 ms 0.98 with 6100, 500 ms 0.97
+// with 2600, 1 s 0.97, 2 s 0.96 with 3 MB more peak memory. The element is an optimisation: without it the chain
+// works the same.
 GstElement* MakeBatcher() {
   GstElement* batcher = gst_element_factory_make("audiobuffersplit", nullptr);
   if (!batcher) return nullptr;
   GValue duration = G_VALUE_INIT;
   g_value_init(&duration, GST_TYPE_FRACTION);
-  gst_value_set_fraction(&duration, 1, 20);
+  gst_value_set_fraction(&duration, 1, 2);
   g_object_set_property(G_OBJECT(batcher), "output-buffer-duration", &duration);
   g_value_unset(&duration);
   return batcher;

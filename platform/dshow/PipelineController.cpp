@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/dshow/BatchScheduling.h"
 #include "platform/dshow/GstRuntime.h"
 #include "platform/dshow/StreamlessDemuxers.h"
 
@@ -12,8 +13,9 @@ PipelineController::PipelineController(EventQueue& events) : m_events(events) {}
 
 PipelineController::~PipelineController() { Shutdown(); }
 
-void PipelineController::Adopt(GstElement* pipeline) {
+void PipelineController::Adopt(GstElement* pipeline, StreamingThreads threads) {
   Shutdown();
+  m_threads = threads;
   {
     std::lock_guard lock(m_mutex);
     m_failure = S_OK;
@@ -83,6 +85,14 @@ void PipelineController::HandleMessage(GstMessage* message) {
     case GST_MESSAGE_ELEMENT:
       NoteMissing(message);
       break;
+    case GST_MESSAGE_STREAM_STATUS: {
+      // Posted from the streaming thread itself as it starts and as it leaves.
+      GstStreamStatusType type;
+      gst_message_parse_stream_status(message, &type, nullptr);
+      if (m_threads == StreamingThreads::kBatch && type == GST_STREAM_STATUS_TYPE_ENTER) ScheduleThisThreadAsBatch();
+      if (m_threads == StreamingThreads::kBatch && type == GST_STREAM_STATUS_TYPE_LEAVE) ScheduleThisThreadAsUsual();
+      break;
+    }
     case GST_MESSAGE_ASYNC_DONE: {
       std::lock_guard lock(m_mutex);
       ++m_prerolls;

@@ -16,6 +16,10 @@
 
 namespace dshow {
 
+// How the pipeline's streaming threads are scheduled: a preview plays against the clock and keeps
+// the normal policy; an extraction only wants throughput.
+enum class StreamingThreads { kInteractive, kBatch };
+
 class PipelineController {
  public:
   explicit PipelineController(EventQueue& events);
@@ -24,7 +28,7 @@ class PipelineController {
   PipelineController& operator=(const PipelineController&) = delete;
 
   // Takes ownership of a new (floating) pipeline; the previous one is shut down.
-  void Adopt(GstElement* pipeline);
+  void Adopt(GstElement* pipeline, StreamingThreads threads = StreamingThreads::kInteractive);
   GstElement* Pipeline() const { return m_pipeline; }
   // Brings the pipeline to NULL and drops it.
   void Shutdown();
@@ -96,6 +100,7 @@ class PipelineController {
   HRESULT m_failure = S_OK;
   bool m_endOfStream = false;
   bool m_reportEvents = false;
+  std::atomic<StreamingThreads> m_threads{StreamingThreads::kInteractive};
   // The duration the window last heard of: a restart that announces the same one again is no news.
   gint64 m_announcedDuration = -1;
   bool m_hasMissing = false;
