@@ -1,10 +1,31 @@
 #include "platform/win/TimerList.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/win/Clock.h"
 
 namespace win {
+
+namespace {
+
+// The system clock ticks 64 times a second, as a desktop's does. A timer that asks for less than a
+// tick fires on every tick: the shortest timer wakes the program 64 times a second, not 100, for
+// the same smoothness. Longer periods are kept to the millisecond.
+constexpr uint64_t kTicksPerSecond = 64;
+constexpr DWORD kTickMs = 1000 / kTicksPerSecond + 1;
+
+// The first tick, to the millisecond, after `at`.
+DWORD NextClockTick(DWORD at) {
+  auto tickTime = [](uint64_t tick) { return tick * 1000 / kTicksPerSecond; };
+  uint64_t tick = static_cast<uint64_t>(at) * kTicksPerSecond / 1000 + 1;
+  if (tickTime(tick) <= at) ++tick;
+  return static_cast<DWORD>(tickTime(tick));
+}
+
+}  // namespace
+
+DWORD TimerList::nextDue(DWORD period, DWORD now) { return period < kTickMs ? NextClockTick(now) : now + period; }
 
 TimerList::Timer* TimerList::find(HWND hwnd, UINT_PTR id) {
   for (auto& t : timers_) {
@@ -22,11 +43,11 @@ UINT_PTR TimerList::set(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc, DWO
   }
   if (Timer* t = find(hwnd, id)) {
     t->period = period;
-    t->due = now + period;
+    t->due = nextDue(period, now);
     t->proc = proc;
     return id;
   }
-  timers_.push_back(Timer{hwnd, id, period, now + period, proc});
+  timers_.push_back(Timer{hwnd, id, period, nextDue(period, now), proc});
   return id;
 }
 
@@ -56,7 +77,7 @@ bool TimerList::takeDue(MSG* out, DWORD now, const std::function<bool(const MSG&
     msg.time = now;
     if (!accept(msg)) continue;
     *out = msg;
-    if (remove) t.due = now + t.period;
+    if (remove) t.due = nextDue(t.period, now);
     return true;
   }
   return false;

@@ -32,6 +32,7 @@ class TimerList {
     TIMERPROC proc;
   };
   Timer* find(HWND hwnd, UINT_PTR id);
+  static DWORD nextDue(DWORD period, DWORD now);
 
   std::vector<Timer> timers_;
   UINT_PTR nextThreadTimerId_ = 0x7FFF;

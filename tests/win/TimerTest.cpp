@@ -24,6 +24,38 @@ TEST_F(TimerTest, PeriodsBelowTenMillisecondsAreRaisedToTen) {
   KillTimer(w, 50);
 }
 
+// A timer shorter than the system clock's tick fires on every tick, 64 a second; longer periods are
+// kept to the millisecond.
+TEST_F(TimerTest, TimersFireOnTheClockTicks) {
+  // Only the steps below move the clock, however long the machine takes for them.
+  struct HeldClock {
+    HeldClock() { win::DesktopHoldClock(true); }
+    ~HeldClock() { win::DesktopHoldClock(false); }
+  } held;
+  HWND w = top(0, 0, 50, 50);
+  Pump();
+  ASSERT_EQ(SetTimer(w, 51, 1, nullptr), 51u);
+  ASSERT_EQ(SetTimer(w, 52, 100, nullptr), 52u);
+  Log().clear();
+  std::vector<DWORD> slowTimes;
+  int fastFired = 0;
+  const DWORD start = win::DesktopTime();
+  for (int i = 0; i < 1000; ++i) {
+    win::DesktopAdvanceClock(1);
+    MSG msg;
+    while (PeekMessage(&msg, w, WM_TIMER, WM_TIMER, PM_REMOVE)) {
+      if (msg.wParam == 51) ++fastFired;
+      if (msg.wParam == 52) slowTimes.push_back(win::DesktopTime() - start);
+    }
+  }
+  EXPECT_GE(fastFired, 62);
+  EXPECT_LE(fastFired, 65);
+  ASSERT_EQ(slowTimes.size(), 10u);
+  for (size_t i = 1; i < slowTimes.size(); ++i) EXPECT_EQ(slowTimes[i] - slowTimes[i - 1], 100u);
+  KillTimer(w, 51);
+  KillTimer(w, 52);
+}
+
 TEST_F(TimerTest, AtMostOneTimerMessageIsPendingPerTimer) {
   HWND w = top(0, 0, 50, 50);
   Pump();
@@ -58,7 +90,7 @@ TEST_F(TimerTest, TimerProcIsCalledByDispatchAndOnlyForARealTimer) {
   g_procCalls = 0;
   UINT_PTR id = SetTimer(nullptr, 0, 10, CountingTimerProc);
   ASSERT_NE(id, 0u);
-  win::DesktopAdvanceClock(20);
+  win::DesktopAdvanceClock(40);
   Pump();
   EXPECT_EQ(g_procCalls, 1);
   KillTimer(nullptr, id);
