@@ -22,7 +22,8 @@ namespace {
 // SDL talks to an input method over D-Bus besides the X server: it is pumped now and then regardless.
 constexpr uint32_t kPumpAnywayMs = 100;
 // Each present waits for the X server to take the pixels. Changes that come faster than a screen
-// shows them (the position text changes on every 10 ms tick while playing) are gathered instead.
+// shows them (the position text changes on every tick of the window's timer while playing, and the
+// picture in between) are gathered instead.
 constexpr uint32_t kPresentIntervalMs = 16;
 
 SDL_Surface* SurfaceFromImage(const ArgbImage& image) {
