@@ -32,9 +32,9 @@ GstElement* MakeCapsFilter(const std::string& caps) {
 // of half a second: each batch it takes frees room in the hand-over queue and wakes the decoding
 // thread, which then decodes a batch in one go instead of a packet at a time. Measured on a 10-minute
 // AVI (whole clip, medians of 4, wall time against ffmpeg in the same run, streaming threads under
-// the batch policy): 50 ms batches 1.01 with 24000 thread switches, 200 ms 0.98 with 6100, 500 ms 0.97
-// with 2600, 1 s 0.97, 2 s 0.96 with 3 MB more peak memory. The element is an optimisation: without it the chain
-// works the same.
+// the batch policy): 50 ms batches 1.01 with 24000 thread switches, 200 ms 0.98 with 6100, 500 ms
+// 0.97 with 2600, 1 s 0.97, 2 s 0.96 with 3 MB more peak memory. The element is an optimisation:
+// without it the chain works the same.
 GstElement* MakeBatcher() {
   GstElement* batcher = gst_element_factory_make("audiobuffersplit", nullptr);
   if (!batcher) return nullptr;

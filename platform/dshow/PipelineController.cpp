@@ -86,11 +86,12 @@ void PipelineController::HandleMessage(GstMessage* message) {
       NoteMissing(message);
       break;
     case GST_MESSAGE_STREAM_STATUS: {
+      if (m_threads != StreamingThreads::kBatch) break;
       // Posted from the streaming thread itself as it starts and as it leaves.
       GstStreamStatusType type;
       gst_message_parse_stream_status(message, &type, nullptr);
-      if (m_threads == StreamingThreads::kBatch && type == GST_STREAM_STATUS_TYPE_ENTER) ScheduleThisThreadAsBatch();
-      if (m_threads == StreamingThreads::kBatch && type == GST_STREAM_STATUS_TYPE_LEAVE) ScheduleThisThreadAsUsual();
+      if (type == GST_STREAM_STATUS_TYPE_ENTER) ScheduleThisThreadAsBatch();
+      if (type == GST_STREAM_STATUS_TYPE_LEAVE) ScheduleThisThreadAsUsual();
       break;
     }
     case GST_MESSAGE_ASYNC_DONE: {

@@ -36,8 +36,7 @@ class PolicyRecorder {
 // A source and a queue: two streaming threads, each of which hands buffers to a recording sink.
 GstElement* TwoThreadPipeline(PolicyRecorder* recorder) {
   GstElement* pipeline = gst_parse_launch(
-      "audiotestsrc num-buffers=20 name=source ! identity name=before ! queue ! fakesink name=sink signal-handoffs=true",
-      nullptr);
+      "audiotestsrc num-buffers=20 ! identity name=before ! queue ! fakesink name=sink signal-handoffs=true", nullptr);
   auto record = +[](GstElement*, GstBuffer*, GstPad*, gpointer data) { static_cast<PolicyRecorder*>(data)->Record(); };
   auto recordIdentity = +[](GstElement*, GstBuffer*, gpointer data) { static_cast<PolicyRecorder*>(data)->Record(); };
   GstElement* sink = gst_bin_get_by_name(GST_BIN(pipeline), "sink");
