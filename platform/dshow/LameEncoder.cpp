@@ -9,6 +9,7 @@
 
 #include "platform/dshow/GstRuntime.h"
 #include "platform/dshow/LameSession.h"
+#include "platform/dshow/ParallelLameEncoder.h"
 #include "platform/dshow/Mp3Tags.h"
 
 namespace dshow {
@@ -19,7 +20,7 @@ enum Property : guint { kPropBitrate = 1, kPropQuality, kPropJointStereo, kPropA
 
 // The streaming thread's state; the element's settings are read from it under the object lock.
 struct EncoderStream {
-  LameSession session;
+  ParallelLameEncoder session;
   LameSession::Settings settings;
   // Segment, tag and LAME's first (empty Info) frame have gone out since the last start or flush.
   bool segmentSent = false;

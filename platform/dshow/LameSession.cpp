@@ -50,7 +50,7 @@ int LameSession::NearestBitrate(int rate, int kbps) {
   return best;
 }
 
-bool LameSession::Open(int rate, int channels, const Settings& settings) {
+bool LameSession::Open(int rate, int channels, const Settings& settings, bool infoFrame) {
   Close();
   if (channels < 1 || channels > 2) return false;
   m_lame = lame_init();
@@ -71,7 +71,7 @@ bool LameSession::Open(int rate, int channels, const Settings& settings) {
   lame_set_quality(m_lame, settings.quality);
   // The Info frame carries the frame count, the encoder delay and the padding: decoders that read
   // it give exactly the samples that went in.
-  lame_set_bWriteVbrTag(m_lame, 1);
+  lame_set_bWriteVbrTag(m_lame, infoFrame ? 1 : 0);
   lame_set_write_id3tag_automatic(m_lame, 0);
   if (lame_init_params(m_lame) < 0) {
     Close();

@@ -25,8 +25,9 @@ class LameSession {
   LameSession(const LameSession&) = delete;
   LameSession& operator=(const LameSession&) = delete;
 
-  // False when LAME refuses the format; the session is closed then.
-  bool Open(int rate, int channels, const Settings& settings);
+  // False when LAME refuses the format; the session is closed then. Without `infoFrame` the first
+  // frame is sound: for a stretch that goes on another encoding's stream.
+  bool Open(int rate, int channels, const Settings& settings, bool infoFrame = true);
   void Close();
   bool IsOpen() const { return m_lame != nullptr; }
   int Rate() const { return m_rate; }

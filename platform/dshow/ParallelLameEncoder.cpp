@@ -1,0 +1,292 @@
+#include "platform/dshow/ParallelLameEncoder.h"
+
+#include <sched.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/dshow/BatchScheduling.h"
+#include "platform/dshow/Mp3FrameLayout.h"
+#include "platform/dshow/Mp3Join.h"
+
+namespace dshow {
+
+namespace {
+
+constexpr int kMostWorkers = 4;
+// Samples per channel handed to LAME at once, so that stopping waits for little.
+constexpr size_t kFramesPerStep = 1 << 16;
+
+int UsableCores() {
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return CPU_COUNT(&set);
+  return static_cast<int>(std::thread::hardware_concurrency());
+}
+
+}  // namespace
+
+struct ParallelLameEncoder::Piece {
+  long index = 0;
+  long long start = 0;  // the first sample, per channel, in the whole sound
+  std::vector<float> samples;
+  // Set by the worker; `done` under the mutex.
+  Mp3Encoding encoding;
+  std::vector<unsigned char> lameInfo;
+  bool ok = false;
+  bool done = false;
+};
+
+ParallelLameEncoder::ParallelLameEncoder() : ParallelLameEncoder(Layout{}) {}
+
+ParallelLameEncoder::ParallelLameEncoder(const Layout& layout) : m_layout(layout) {
+  if (m_layout.workers <= 0) m_layout.workers = std::clamp(UsableCores(), 1, kMostWorkers);
+}
+
+ParallelLameEncoder::~ParallelLameEncoder() { Close(); }
+
+bool ParallelLameEncoder::Open(int rate, int channels, const LameSession::Settings& settings) {
+  Close();
+  if (!m_direct.Open(rate, channels, settings)) return false;
+  // The workers open sessions of their own; this one only showed that LAME takes the format.
+  if (Parallel()) m_direct.Close();
+  m_rate = rate;
+  m_channels = channels;
+  m_settings = settings;
+  m_frameSamples = SamplesPerMp3Frame(rate);
+  return true;
+}
+
+void ParallelLameEncoder::Close() {
+  StopWorkers();
+  m_direct.Close();
+  m_rate = 0;
+  m_channels = 0;
+  m_samplesIn = 0;
+  m_filling.clear();
+  m_nextIndex = 0;
+  m_submitted.clear();
+  m_previous.reset();
+  m_keptFrom = 0;
+  m_infoBytesLeft = 0;
+  m_lameInfo.clear();
+  m_info = LameInfoFrame();
+  m_joins = 0;
+  m_reencodes = 0;
+}
+
+long long ParallelLameEncoder::PieceStart(long index) const {
+  if (index == 0) return 0;
+  return static_cast<long long>(index * m_layout.pieceFrames - m_layout.leadFrames) * m_frameSamples;
+}
+
+long long ParallelLameEncoder::PieceEnd(long index) const {
+  return static_cast<long long>((index + 1) * m_layout.pieceFrames + m_layout.trailFrames) * m_frameSamples;
+}
+
+void ParallelLameEncoder::StartWorkers() {
+  if (!m_workers.empty()) return;
+  m_stopping = false;
+  for (int i = 0; i < m_layout.workers; ++i) m_workers.emplace_back([this] { WorkerLoop(); });
+}
+
+void ParallelLameEncoder::StopWorkers() {
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_stopping = true;
+    m_queue.clear();
+  }
+  m_workToDo.notify_all();
+  for (std::thread& worker : m_workers) worker.join();
+  m_workers.clear();
+}
+
+void ParallelLameEncoder::WorkerLoop() {
+  // Encoding is throughput work: it should not preempt the threads that feed it.
+  ScheduleThisThreadAsBatch();
+  for (;;) {
+    std::shared_ptr<Piece> piece;
+    {
+      std::unique_lock<std::mutex> lock(m_mutex);
+      m_workToDo.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
+      if (m_stopping) return;
+      piece = m_queue.front();
+      m_queue.pop_front();
+    }
+    EncodePiece(piece.get());
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      piece->done = true;
+    }
+    m_workDone.notify_all();
+  }
+}
+
+void ParallelLameEncoder::EncodePiece(Piece* piece) {
+  LameSession session;
+  // Only the stream's start carries the Info frame.
+  if (!session.Open(m_rate, m_channels, m_settings, piece->index == 0)) return;
+  const size_t channels = static_cast<size_t>(m_channels);
+  const size_t frames = piece->samples.size() / channels;
+  Mp3Encoding& encoding = piece->encoding;
+  for (size_t at = 0; at < frames; at += kFramesPerStep) {
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      if (m_stopping) return;
+    }
+    const size_t step = std::min(kFramesPerStep, frames - at);
+    if (!session.Encode(piece->samples.data() + at * channels, step, &encoding.bytes)) return;
+  }
+  if (!session.Finish(&encoding.bytes)) return;
+  if (piece->index == 0) piece->lameInfo = session.InfoFrame();
+  encoding.frames = ScanMp3Frames(encoding.bytes.data(), encoding.bytes.size());
+  if (!piece->lameInfo.empty() && !encoding.frames.empty()) encoding.frames.erase(encoding.frames.begin());
+  encoding.firstFrame = static_cast<long>(piece->start / m_frameSamples);
+  const size_t scanned = encoding.frames.empty() ? 0 : encoding.frames.back().offset + encoding.frames.back().size;
+  piece->ok = scanned == encoding.bytes.size();
+}
+
+void ParallelLameEncoder::StartPiece() {
+  auto piece = std::make_unique<Piece>();
+  piece->index = m_nextIndex++;
+  piece->start = m_samplesIn;
+  // Its full size at once: growing by doubling would hold up to twice that for a while.
+  piece->samples.reserve(static_cast<size_t>(PieceEnd(piece->index) - piece->start) * static_cast<size_t>(m_channels));
+  m_filling.push_back(std::move(piece));
+}
+
+bool ParallelLameEncoder::Encode(const float* samples, size_t frames, std::vector<unsigned char>* out) {
+  if (!IsOpen()) return false;
+  if (!Parallel()) return m_direct.Encode(samples, frames, out);
+  const size_t channels = static_cast<size_t>(m_channels);
+  while (frames > 0) {
+    if (m_filling.empty()) StartPiece();
+    const Piece& front = *m_filling.front();
+    // The next piece begins inside this one's part, so the overlap goes to both.
+    const long long nextStart = PieceStart(front.index + 1);
+    if (m_filling.size() == 1 && m_samplesIn == nextStart) StartPiece();
+    long long step = std::min(static_cast<long long>(frames), PieceEnd(front.index) - m_samplesIn);
+    if (m_filling.size() == 1) step = std::min(step, nextStart - m_samplesIn);
+    const size_t count = static_cast<size_t>(step) * channels;
+    for (std::unique_ptr<Piece>& piece : m_filling) piece->samples.insert(piece->samples.end(), samples, samples + count);
+    m_samplesIn += step;
+    samples += count;
+    frames -= static_cast<size_t>(step);
+    if (m_samplesIn == PieceEnd(front.index) && !Submit(out)) return false;
+  }
+  return CollectFinished(false, out);
+}
+
+// Hands the first piece being filled to the workers, once fewer than one per worker are out.
+bool ParallelLameEncoder::Submit(std::vector<unsigned char>* out) {
+  while (m_submitted.size() >= static_cast<size_t>(m_layout.workers)) {
+    if (!CollectFinished(true, out)) return false;
+  }
+  std::shared_ptr<Piece> piece(std::move(m_filling.front()));
+  m_filling.pop_front();
+  StartWorkers();
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_queue.push_back(piece);
+  }
+  m_submitted.push_back(std::move(piece));
+  m_workToDo.notify_one();
+  return true;
+}
+
+// Joins the encoded pieces at the front, in order; with `wait`, waits for the first one.
+bool ParallelLameEncoder::CollectFinished(bool wait, std::vector<unsigned char>* out) {
+  while (!m_submitted.empty()) {
+    {
+      std::unique_lock<std::mutex> lock(m_mutex);
+      if (!m_submitted.front()->done && !wait) return true;
+      m_workDone.wait(lock, [this] { return m_submitted.front()->done; });
+    }
+    std::shared_ptr<Piece> next = std::move(m_submitted.front());
+    m_submitted.pop_front();
+    if (!Join(std::move(next), out)) return false;
+    wait = false;
+  }
+  return true;
+}
+
+bool ParallelLameEncoder::Join(std::shared_ptr<Piece> next, std::vector<unsigned char>* out) {
+  if (!next->ok) return false;
+  if (!m_previous) {
+    m_previous = std::move(next);
+    m_lameInfo = m_previous->lameInfo;
+    m_infoBytesLeft = m_lameInfo.size();
+    m_keptFrom = 0;
+    return true;
+  }
+  const long boundary = next->index * m_layout.pieceFrames;
+  const std::optional<long> join =
+      FindJoinFrame(m_previous->encoding, m_keptFrom, next->encoding,
+                    boundary - m_layout.leadFrames + m_layout.settleFrames,
+                    boundary + m_layout.trailFrames - m_layout.settleFrames);
+  if (!join) return EncodeAgainAsOne(std::move(next));
+  const size_t base = out->size();
+  AppendUpToJoin(m_previous->encoding, m_keptFrom, next->encoding, *join, out);
+  Count(out->data() + base, out->size() - base);
+  m_keptFrom = next->encoding.Frame(*join)->offset;
+  m_previous = std::move(next);
+  ++m_joins;
+  return true;
+}
+
+// LAME gives the same frames for the same samples, so the pair encoded as one starts with exactly
+// the bytes the previous piece had, and what is already out stays valid.
+bool ParallelLameEncoder::EncodeAgainAsOne(std::shared_ptr<Piece> next) {
+  Piece& previous = *m_previous;
+  auto merged = std::make_shared<Piece>();
+  merged->index = previous.index;
+  merged->start = previous.start;
+  merged->samples = std::move(previous.samples);
+  const size_t channels = static_cast<size_t>(m_channels);
+  const size_t overlap = merged->samples.size() / channels - static_cast<size_t>(next->start - previous.start);
+  merged->samples.insert(merged->samples.end(), next->samples.begin() + static_cast<std::ptrdiff_t>(overlap * channels),
+                         next->samples.end());
+  EncodePiece(merged.get());
+  if (!merged->ok) return false;
+  const Mp3Frame* unchangedEnd = previous.encoding.Frame(next->encoding.firstFrame);
+  const size_t same = unchangedEnd ? unchangedEnd->offset : m_keptFrom;
+  if (merged->encoding.bytes.size() < same ||
+      std::memcmp(merged->encoding.bytes.data(), previous.encoding.bytes.data(), same) != 0) {
+    return false;
+  }
+  if (merged->index == 0) m_lameInfo = merged->lameInfo;
+  m_previous = std::move(merged);
+  ++m_reencodes;
+  return true;
+}
+
+void ParallelLameEncoder::Count(const unsigned char* data, size_t size) {
+  const size_t info = std::min(m_infoBytesLeft, size);
+  m_infoBytesLeft -= info;
+  m_info.AddSound(data + info, size - info);
+}
+
+bool ParallelLameEncoder::Finish(std::vector<unsigned char>* out) {
+  if (!IsOpen()) return false;
+  if (!Parallel()) return m_direct.Finish(out);
+  if (m_filling.empty() && m_submitted.empty() && !m_previous) StartPiece();
+  // The first piece being filled runs to the end; one that began in its trail is not needed.
+  m_filling.resize(std::min<size_t>(m_filling.size(), 1));
+  if (!m_filling.empty() && !Submit(out)) return false;
+  while (!m_submitted.empty()) {
+    if (!CollectFinished(true, out)) return false;
+  }
+  const std::vector<unsigned char>& bytes = m_previous->encoding.bytes;
+  const size_t base = out->size();
+  out->insert(out->end(), bytes.begin() + static_cast<std::ptrdiff_t>(m_keptFrom), bytes.end());
+  Count(out->data() + base, out->size() - base);
+  m_previous.reset();
+  return true;
+}
+
+std::vector<unsigned char> ParallelLameEncoder::InfoFrame() const {
+  if (!Parallel()) return m_direct.InfoFrame();
+  if (m_lameInfo.empty()) return {};
+  return m_info.Complete(m_lameInfo, m_samplesIn);
+}
+
+}  // namespace dshow
