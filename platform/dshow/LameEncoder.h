@@ -3,8 +3,10 @@
 // Info frame and constant-bit-rate frames. At the end of the stream it seeks back (a byte segment)
 // and writes the Info frame again with the frame count, encoder delay and padding, so decoders that
 // honour it give exactly the samples that went in (LAME writes no Info frame where a frame is too
-// small to hold it, below 64 kbit/s at 24 or 48 kHz; such files keep LAME's delay). Tags set through its GstTagSetter interface fill
-// what the source's own tags lack.
+// small to hold it, below 64 kbit/s at 24 or 48 kHz; such files keep LAME's delay). Tags set
+// through its GstTagSetter interface fill what the source's own tags lack. The frames are encoded on
+// every core the process may use (ParallelLameEncoder), so its output comes a few seconds of sound
+// at a time.
 //
 // Properties: "bitrate" (kbit/s; lowered or raised to the nearest MPEG allows at the sample rate),
 // "quality" (LAME's 0-9), "joint-stereo", "average" (average instead of constant bit rate).

@@ -28,10 +28,14 @@ int UsableCores() {
 struct ParallelLameEncoder::Piece {
   long index = 0;
   long long start = 0;  // the first sample, per channel, in the whole sound
+  long long end = 0;    // and the sample after the last its session was given
+  // Until the piece has taken over from its predecessor: a failed join continues that one with them.
   std::vector<float> samples;
-  // Set by the worker; `done` under the mutex.
+  // Set by the worker; `done` under the mutex. The session stays open (not flushed) so that the
+  // stream can go on from where the piece ends.
+  std::unique_ptr<LameSession> session;
   Mp3Encoding encoding;
-  std::vector<unsigned char> lameInfo;
+  std::vector<unsigned char> lameInfo;  // the stream's start only: LAME's Info frame so far
   bool ok = false;
   bool done = false;
 };
@@ -63,10 +67,12 @@ void ParallelLameEncoder::Close() {
   m_channels = 0;
   m_samplesIn = 0;
   m_filling.clear();
+  m_spareBuffers.clear();
   m_nextIndex = 0;
   m_submitted.clear();
   m_previous.reset();
   m_keptFrom = 0;
+  m_outputBegun = false;
   m_infoBytesLeft = 0;
   m_lameInfo.clear();
   m_info = LameInfoFrame();
@@ -122,34 +128,48 @@ void ParallelLameEncoder::WorkerLoop() {
 }
 
 void ParallelLameEncoder::EncodePiece(Piece* piece) {
-  LameSession session;
+  piece->session = std::make_unique<LameSession>();
   // Only the stream's start carries the Info frame.
-  if (!session.Open(m_rate, m_channels, m_settings, piece->index == 0)) return;
+  if (!piece->session->Open(m_rate, m_channels, m_settings, piece->index == 0)) return;
+  piece->ok = EncodeMore(piece, piece->samples.data(), piece->samples.size() / static_cast<size_t>(m_channels));
+}
+
+// Feeds the piece's session and finds the whole frames of what it gave so far.
+bool ParallelLameEncoder::EncodeMore(Piece* piece, const float* samples, size_t frames) {
   const size_t channels = static_cast<size_t>(m_channels);
-  const size_t frames = piece->samples.size() / channels;
   Mp3Encoding& encoding = piece->encoding;
   for (size_t at = 0; at < frames; at += kFramesPerStep) {
     {
       std::lock_guard<std::mutex> lock(m_mutex);
-      if (m_stopping) return;
+      if (m_stopping) return false;
     }
     const size_t step = std::min(kFramesPerStep, frames - at);
-    if (!session.Encode(piece->samples.data() + at * channels, step, &encoding.bytes)) return;
+    if (!piece->session->Encode(samples + at * channels, step, &encoding.bytes)) return false;
   }
-  if (!session.Finish(&encoding.bytes)) return;
-  if (piece->index == 0) piece->lameInfo = session.InfoFrame();
+  FindFrames(piece);
+  return true;
+}
+
+void ParallelLameEncoder::FindFrames(Piece* piece) const {
+  Mp3Encoding& encoding = piece->encoding;
   encoding.frames = ScanMp3Frames(encoding.bytes.data(), encoding.bytes.size());
+  // LAME tells whether its first frame is the empty Info frame once it has made a frame of sound.
+  if (piece->index == 0) piece->lameInfo = piece->session->InfoFrame();
   if (!piece->lameInfo.empty() && !encoding.frames.empty()) encoding.frames.erase(encoding.frames.begin());
   encoding.firstFrame = static_cast<long>(piece->start / m_frameSamples);
-  const size_t scanned = encoding.frames.empty() ? 0 : encoding.frames.back().offset + encoding.frames.back().size;
-  piece->ok = scanned == encoding.bytes.size();
 }
 
 void ParallelLameEncoder::StartPiece() {
   auto piece = std::make_unique<Piece>();
   piece->index = m_nextIndex++;
   piece->start = m_samplesIn;
-  // Its full size at once: growing by doubling would hold up to twice that for a while.
+  // Its full size at once: growing by doubling would hold up to twice that for a while. Buffers are
+  // used again rather than freed: blocks of megabytes freed and taken again in turn by several
+  // threads leave the allocator holding far more than is in use.
+  if (!m_spareBuffers.empty()) {
+    piece->samples = std::move(m_spareBuffers.back());
+    m_spareBuffers.pop_back();
+  }
   piece->samples.reserve(static_cast<size_t>(PieceEnd(piece->index) - piece->start) * static_cast<size_t>(m_channels));
   m_filling.push_back(std::move(piece));
 }
@@ -183,6 +203,7 @@ bool ParallelLameEncoder::Submit(std::vector<unsigned char>* out) {
   }
   std::shared_ptr<Piece> piece(std::move(m_filling.front()));
   m_filling.pop_front();
+  piece->end = piece->start + static_cast<long long>(piece->samples.size() / static_cast<size_t>(m_channels));
   StartWorkers();
   {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -213,9 +234,7 @@ bool ParallelLameEncoder::Join(std::shared_ptr<Piece> next, std::vector<unsigned
   if (!next->ok) return false;
   if (!m_previous) {
     m_previous = std::move(next);
-    m_lameInfo = m_previous->lameInfo;
-    m_infoBytesLeft = m_lameInfo.size();
-    m_keptFrom = 0;
+    Recycle(&m_previous->samples);
     return true;
   }
   const long boundary = next->index * m_layout.pieceFrames;
@@ -223,40 +242,44 @@ bool ParallelLameEncoder::Join(std::shared_ptr<Piece> next, std::vector<unsigned
       FindJoinFrame(m_previous->encoding, m_keptFrom, next->encoding,
                     boundary - m_layout.leadFrames + m_layout.settleFrames,
                     boundary + m_layout.trailFrames - m_layout.settleFrames);
-  if (!join) return EncodeAgainAsOne(std::move(next));
+  if (!join) return ContinuePrevious(*next);
+  BeginOutput();
   const size_t base = out->size();
   AppendUpToJoin(m_previous->encoding, m_keptFrom, next->encoding, *join, out);
   Count(out->data() + base, out->size() - base);
   m_keptFrom = next->encoding.Frame(*join)->offset;
   m_previous = std::move(next);
+  Recycle(&m_previous->samples);
   ++m_joins;
   return true;
 }
 
-// LAME gives the same frames for the same samples, so the pair encoded as one starts with exactly
-// the bytes the previous piece had, and what is already out stays valid.
-bool ParallelLameEncoder::EncodeAgainAsOne(std::shared_ptr<Piece> next) {
+// No frame allowed the join: the previous piece's LAME goes on through the next piece's samples, as
+// one LAME would have, and the next piece's encoding is dropped.
+bool ParallelLameEncoder::ContinuePrevious(Piece& next) {
   Piece& previous = *m_previous;
-  auto merged = std::make_shared<Piece>();
-  merged->index = previous.index;
-  merged->start = previous.start;
-  merged->samples = std::move(previous.samples);
   const size_t channels = static_cast<size_t>(m_channels);
-  const size_t overlap = merged->samples.size() / channels - static_cast<size_t>(next->start - previous.start);
-  merged->samples.insert(merged->samples.end(), next->samples.begin() + static_cast<std::ptrdiff_t>(overlap * channels),
-                         next->samples.end());
-  EncodePiece(merged.get());
-  if (!merged->ok) return false;
-  const Mp3Frame* unchangedEnd = previous.encoding.Frame(next->encoding.firstFrame);
-  const size_t same = unchangedEnd ? unchangedEnd->offset : m_keptFrom;
-  if (merged->encoding.bytes.size() < same ||
-      std::memcmp(merged->encoding.bytes.data(), previous.encoding.bytes.data(), same) != 0) {
-    return false;
-  }
-  if (merged->index == 0) m_lameInfo = merged->lameInfo;
-  m_previous = std::move(merged);
+  const size_t known = static_cast<size_t>(previous.end - next.start) * channels;
+  const size_t frames = (next.samples.size() - known) / channels;
+  if (!EncodeMore(&previous, next.samples.data() + known, frames)) return false;
+  previous.end = next.end;
+  Recycle(&next.samples);
   ++m_reencodes;
   return true;
+}
+
+void ParallelLameEncoder::Recycle(std::vector<float>* samples) {
+  samples->clear();
+  m_spareBuffers.push_back(std::move(*samples));
+  *samples = {};
+}
+
+// The stream's start goes out with the first bytes: from then on its Info frame is known.
+void ParallelLameEncoder::BeginOutput() {
+  if (m_previous->index != 0 || m_outputBegun) return;
+  m_outputBegun = true;
+  m_lameInfo = m_previous->lameInfo;
+  m_infoBytesLeft = m_lameInfo.size();
 }
 
 void ParallelLameEncoder::Count(const unsigned char* data, size_t size) {
@@ -275,7 +298,11 @@ bool ParallelLameEncoder::Finish(std::vector<unsigned char>* out) {
   while (!m_submitted.empty()) {
     if (!CollectFinished(true, out)) return false;
   }
-  const std::vector<unsigned char>& bytes = m_previous->encoding.bytes;
+  Piece& last = *m_previous;
+  if (!last.session->Finish(&last.encoding.bytes)) return false;
+  FindFrames(&last);
+  BeginOutput();
+  const std::vector<unsigned char>& bytes = last.encoding.bytes;
   const size_t base = out->size();
   out->insert(out->end(), bytes.begin() + static_cast<std::ptrdiff_t>(m_keptFrom), bytes.end());
   Count(out->data() + base, out->size() - base);

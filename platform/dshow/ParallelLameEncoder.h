@@ -2,7 +2,7 @@
 // alone takes longer than decoding, so the sound is cut into pieces that overlap by a few dozen
 // frames, each piece is encoded by a LAME of its own on a worker thread, and the encodings are
 // joined in order where the stream allows it (see Mp3Join.h). Where no frame in an overlap allows a
-// join, the two pieces are encoded again as one. The output is one MP3 stream, with LAME's Info
+// join, the LAME of the piece before goes on through the next piece's samples instead. The output is one MP3 stream, with LAME's Info
 // frame first when it writes one, and decodes to exactly the samples that went in.
 //
 // On a single core the pieces would only cost more: there one LAME session encodes everything as
@@ -25,13 +25,15 @@ namespace dshow {
 class ParallelLameEncoder {
  public:
   // How the sound is cut, in frames of the stream; the workers are the threads that encode.
-  // Chosen from measurement on a 30-minute clip: pieces of 128 frames (3.3 s at 44.1 kHz) keep the
-  // samples held at once to about 9 MB with two workers, while the overlap of 18 frames costs 14 %
-  // more processor time; pieces twice as long were 4 % faster and held 8 MB more.
+  // Chosen from measurement. A new LAME spends its first frames filling its reservoir and the next
+  // ones draining it; on dense sound it reaches the state of the LAME before it only some 25 frames
+  // in (before that no frame allows a join), so a piece starts 32 frames early. Pieces of 256 frames
+  // (6.7 s at 44.1 kHz) keep that overlap to 16 % more processor time, with about 8 MB of samples
+  // held at once by two workers.
   struct Layout {
-    long pieceFrames = 128;
-    // A piece starts this many frames before its own part to let LAME's analysis settle...
-    long leadFrames = 10;
+    long pieceFrames = 256;
+    // A piece starts this many frames before its own part to let LAME settle...
+    long leadFrames = 32;
     // ...and its predecessor runs on this many past it. Joins are tried from `settleFrames` into the
     // lead to `settleFrames` before the end of the trail, where the predecessor still had sound after
     // the frame to look ahead at.
@@ -63,7 +65,8 @@ class ParallelLameEncoder {
   // the stream began with none.
   std::vector<unsigned char> InfoFrame() const;
 
-  // The number of encodings that were joined, and of pairs that had to be encoded again as one.
+  // The number of encodings that were joined, and of pieces that had to be encoded by the LAME of
+  // the piece before instead.
   long Joins() const { return m_joins; }
   long Reencodes() const { return m_reencodes; }
 
@@ -80,8 +83,12 @@ class ParallelLameEncoder {
   void StartPiece();
   bool Submit(std::vector<unsigned char>* out);
   bool CollectFinished(bool wait, std::vector<unsigned char>* out);
+  bool EncodeMore(Piece* piece, const float* samples, size_t frames);
+  void FindFrames(Piece* piece) const;
   bool Join(std::shared_ptr<Piece> next, std::vector<unsigned char>* out);
-  bool EncodeAgainAsOne(std::shared_ptr<Piece> next);
+  bool ContinuePrevious(Piece& next);
+  void Recycle(std::vector<float>* samples);
+  void BeginOutput();
   // Counts bytes that went out for the Info frame.
   void Count(const unsigned char* data, size_t size);
 
@@ -94,10 +101,12 @@ class ParallelLameEncoder {
 
   long long m_samplesIn = 0;
   std::deque<std::unique_ptr<Piece>> m_filling;
+  std::vector<std::vector<float>> m_spareBuffers;
   long m_nextIndex = 0;
   std::deque<std::shared_ptr<Piece>> m_submitted;  // in order; encoding or encoded
   std::shared_ptr<Piece> m_previous;               // encoded, waiting for its successor
   size_t m_keptFrom = 0;                           // its bytes before this are out
+  bool m_outputBegun = false;
   size_t m_infoBytesLeft = 0;                      // of LAME's empty Info frame, not counted as sound
   std::vector<unsigned char> m_lameInfo;
   LameInfoFrame m_info;
