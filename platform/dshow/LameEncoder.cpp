@@ -22,14 +22,16 @@ enum Property : guint { kPropBitrate = 1, kPropQuality, kPropJointStereo, kPropA
 struct EncoderStream {
   ParallelLameEncoder session;
   LameSession::Settings settings;
-  // Segment, tag and LAME's first (empty Info) frame have gone out since the last start or flush.
   bool segmentSent = false;
+  // Sound has gone in since the last start or flush...
+  bool fed = false;
+  // ...and the tag has gone out, with the first MP3 bytes: a file being written holds sound as soon
+  // as it holds anything, whenever the run is stopped.
   bool started = false;
   // Where LAME's first frame lies in the output: just after the tag.
   guint64 infoOffset = 0;
   // Bytes pushed since the last start; the offset of the next buffer.
   guint64 written = 0;
-  guint64 framesIn = 0;
   GstTagList* sourceTags = nullptr;
   std::vector<unsigned char> bytes;
 };
@@ -80,7 +82,7 @@ void Restart(LameFloatEnc* self) {
   s.started = false;
   s.infoOffset = 0;
   s.written = 0;
-  s.framesIn = 0;
+  s.fed = false;
 }
 
 void Reset(LameFloatEnc* self) {
@@ -114,14 +116,6 @@ GstFlowReturn PushAt(LameFloatEnc* self, guint64 offset, const unsigned char* da
   return gst_pad_push(self->srcpad, buffer);
 }
 
-GstFlowReturn PushBytes(LameFloatEnc* self) {
-  EncoderStream& s = *self->stream;
-  GstFlowReturn ret = PushAt(self, s.written, s.bytes.data(), s.bytes.size());
-  s.written += s.bytes.size();
-  s.bytes.clear();
-  return ret;
-}
-
 GstFlowReturn PushTag(LameFloatEnc* self) {
   EncoderStream& s = *self->stream;
   GstTagList* tags = ChooseMp3Tags(s.sourceTags, gst_tag_setter_get_tag_list(GST_TAG_SETTER(self)),
@@ -144,6 +138,29 @@ GstFlowReturn Start(LameFloatEnc* self) {
   return PushTag(self);
 }
 
+GstFlowReturn PushBytes(LameFloatEnc* self) {
+  EncoderStream& s = *self->stream;
+  if (s.bytes.empty()) return GST_FLOW_OK;
+  if (!s.started) {
+    GstFlowReturn started = Start(self);
+    if (started != GST_FLOW_OK) return started;
+  }
+  GstFlowReturn ret = PushAt(self, s.written, s.bytes.data(), s.bytes.size());
+  s.written += s.bytes.size();
+  s.bytes.clear();
+  return ret;
+}
+
+// The encodings come some seconds of sound at a time, and until the first the sink would wait to
+// preroll, holding up the pipeline's start: an empty buffer lets it preroll without a byte written.
+GstFlowReturn AnnounceStream(LameFloatEnc* self) {
+  EnsureSegment(self);
+  GstBuffer* empty = gst_buffer_new();
+  GST_BUFFER_OFFSET(empty) = 0;
+  GST_BUFFER_OFFSET_END(empty) = 0;
+  return gst_pad_push(self->srcpad, empty);
+}
+
 // Puts the final Info frame over LAME's empty one, which lies just after the tag.
 void RewriteInfoFrame(LameFloatEnc* self) {
   EncoderStream& s = *self->stream;
@@ -158,7 +175,7 @@ void RewriteInfoFrame(LameFloatEnc* self) {
 void FinishStream(LameFloatEnc* self) {
   EncoderStream& s = *self->stream;
   // Nothing went in: no file content at all, so an empty range stays recognisable.
-  if (!s.session.IsOpen() || !s.started) return;
+  if (!s.session.IsOpen() || !s.fed) return;
   if (!s.session.Finish(&s.bytes)) {
     GST_ELEMENT_WARNING(self, STREAM, ENCODE, (nullptr), ("LAME failed to encode the last frames"));
   }
@@ -173,7 +190,7 @@ gboolean SetFormat(LameFloatEnc* self, GstCaps* caps) {
   const int channels = GST_AUDIO_INFO_CHANNELS(&info);
   if (s.session.IsOpen() && s.session.Rate() == rate && s.session.Channels() == channels) return TRUE;
   // LAME cannot change its format in the middle of a stream.
-  if (s.started) return FALSE;
+  if (s.fed) return FALSE;
   s.settings = CurrentSettings(self);
   if (!s.session.Open(rate, channels, s.settings)) {
     GST_ELEMENT_ERROR(self, LIBRARY, SETTINGS, (nullptr), ("LAME refused %d Hz, %d channels", rate, channels));
@@ -239,7 +256,8 @@ GstFlowReturn Chain(GstPad*, GstObject* parent, GstBuffer* buffer) {
     gst_buffer_unref(buffer);
     return GST_FLOW_NOT_NEGOTIATED;
   }
-  GstFlowReturn ret = s.started ? GST_FLOW_OK : Start(self);
+  GstFlowReturn ret = s.fed ? GST_FLOW_OK : AnnounceStream(self);
+  s.fed = true;
   GstMapInfo map;
   if (ret == GST_FLOW_OK && gst_buffer_map(buffer, &map, GST_MAP_READ)) {
     const size_t frames = map.size / (sizeof(float) * static_cast<size_t>(s.session.Channels()));
@@ -247,7 +265,6 @@ GstFlowReturn Chain(GstPad*, GstObject* parent, GstBuffer* buffer) {
       GST_ELEMENT_ERROR(self, STREAM, ENCODE, (nullptr), ("LAME failed to encode"));
       ret = GST_FLOW_ERROR;
     }
-    s.framesIn += frames;
     gst_buffer_unmap(buffer, &map);
   }
   gst_buffer_unref(buffer);
