@@ -49,6 +49,23 @@ const Mp3Frame* Mp3Encoding::Frame(long number) const {
   return &frames[static_cast<size_t>(number - firstFrame)];
 }
 
+size_t SettledBytes(const Mp3Encoding& encoding, long firstJoin) {
+  if (encoding.frames.empty()) return 0;
+  // Only whole frames are settled: bytes after the last hold the start of frames still to come.
+  const long anchor = std::min(firstJoin, encoding.EndFrame() - 1);
+  // The longest reach back the side information can state: 9 bits in MPEG-1, 8 in MPEG-2.
+  const size_t reach = encoding.frames.front().granules == 2 ? 511 : 255;
+  const std::vector<size_t> reachable = MainDataBytesBefore(encoding, anchor, reach);
+  if (reachable.size() < reach) return 0;
+  // Whole frames, from the start of the one that byte lies in.
+  size_t settled = 0;
+  for (const Mp3Frame& frame : encoding.frames) {
+    if (frame.offset > reachable.front()) break;
+    settled = frame.offset;
+  }
+  return settled;
+}
+
 std::optional<long> FindJoinFrame(const Mp3Encoding& previous, size_t keptFrom, const Mp3Encoding& next, long first,
                                   long last) {
   for (long join = last; join >= first; --join) {

@@ -37,6 +37,10 @@ struct Mp3Encoding {
 std::optional<long> FindJoinFrame(const Mp3Encoding& previous, size_t keptFrom, const Mp3Encoding& next, long first,
                                   long last);
 
+// The bytes of `encoding` before this offset, a frame's start, can no longer change through a join
+// at frame `firstJoin` or later: they lie further back than any reservoir reaches.
+size_t SettledBytes(const Mp3Encoding& encoding, long firstJoin);
+
 // Appends the bytes of `previous` from byte `from` up to the header of frame `join`, with frame
 // `join`'s reservoir from `next` at their end. `join` must come from FindJoinFrame.
 void AppendUpToJoin(const Mp3Encoding& previous, size_t from, const Mp3Encoding& next, long join,

@@ -29,6 +29,7 @@ struct ParallelLameEncoder::Piece {
   long index = 0;
   long long start = 0;  // the first sample, per channel, in the whole sound
   long long end = 0;    // and the sample after the last its session was given
+  long lastIndex = 0;   // the last piece whose part it holds: its own, or more after a failed join
   // Until the piece has taken over from its predecessor: a failed join continues that one with them.
   std::vector<float> samples;
   // Set by the worker; `done` under the mutex. The session stays open (not flushed) so that the
@@ -53,6 +54,10 @@ bool ParallelLameEncoder::Open(int rate, int channels, const LameSession::Settin
   if (!m_direct.Open(rate, channels, settings)) return false;
   // The workers open sessions of their own; this one only showed that LAME takes the format.
   if (Parallel()) m_direct.Close();
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_stopping = false;
+  }
   m_rate = rate;
   m_channels = channels;
   m_settings = settings;
@@ -91,7 +96,6 @@ long long ParallelLameEncoder::PieceEnd(long index) const {
 
 void ParallelLameEncoder::StartWorkers() {
   if (!m_workers.empty()) return;
-  m_stopping = false;
   for (int i = 0; i < m_layout.workers; ++i) m_workers.emplace_back([this] { WorkerLoop(); });
 }
 
@@ -159,10 +163,20 @@ void ParallelLameEncoder::FindFrames(Piece* piece) const {
   encoding.firstFrame = static_cast<long>(piece->start / m_frameSamples);
 }
 
-void ParallelLameEncoder::StartPiece() {
+bool ParallelLameEncoder::StartPiece() {
   auto piece = std::make_unique<Piece>();
   piece->index = m_nextIndex++;
   piece->start = m_samplesIn;
+  piece->end = m_samplesIn;
+  piece->lastIndex = piece->index;
+  if (piece->index == 0) {
+    // The stream's start is encoded here as it arrives, so that the file holds sound from the first
+    // second on, even when the source comes slowly; the workers take the pieces after it.
+    piece->session = std::make_unique<LameSession>();
+    if (!piece->session->Open(m_rate, m_channels, m_settings, true)) return false;
+    m_filling.push_back(std::move(piece));
+    return true;
+  }
   // Its full size at once: growing by doubling would hold up to twice that for a while. Buffers are
   // used again rather than freed: blocks of megabytes freed and taken again in turn by several
   // threads leave the allocator holding far more than is in use.
@@ -172,6 +186,7 @@ void ParallelLameEncoder::StartPiece() {
   }
   piece->samples.reserve(static_cast<size_t>(PieceEnd(piece->index) - piece->start) * static_cast<size_t>(m_channels));
   m_filling.push_back(std::move(piece));
+  return true;
 }
 
 bool ParallelLameEncoder::Encode(const float* samples, size_t frames, std::vector<unsigned char>* out) {
@@ -179,21 +194,41 @@ bool ParallelLameEncoder::Encode(const float* samples, size_t frames, std::vecto
   if (!Parallel()) return m_direct.Encode(samples, frames, out);
   const size_t channels = static_cast<size_t>(m_channels);
   while (frames > 0) {
-    if (m_filling.empty()) StartPiece();
+    if (m_filling.empty() && !StartPiece()) return false;
     const Piece& front = *m_filling.front();
     // The next piece begins inside this one's part, so the overlap goes to both.
     const long long nextStart = PieceStart(front.index + 1);
-    if (m_filling.size() == 1 && m_samplesIn == nextStart) StartPiece();
+    if (m_filling.size() == 1 && m_samplesIn == nextStart && !StartPiece()) return false;
     long long step = std::min(static_cast<long long>(frames), PieceEnd(front.index) - m_samplesIn);
     if (m_filling.size() == 1) step = std::min(step, nextStart - m_samplesIn);
-    const size_t count = static_cast<size_t>(step) * channels;
-    for (std::unique_ptr<Piece>& piece : m_filling) piece->samples.insert(piece->samples.end(), samples, samples + count);
+    for (std::unique_ptr<Piece>& piece : m_filling) {
+      if (!Take(piece.get(), samples, static_cast<size_t>(step))) return false;
+    }
     m_samplesIn += step;
-    samples += count;
+    samples += static_cast<size_t>(step) * channels;
     frames -= static_cast<size_t>(step);
-    if (m_samplesIn == PieceEnd(front.index) && !Submit(out)) return false;
+    if (m_samplesIn == PieceEnd(front.index) && !Complete(out)) return false;
   }
-  return CollectFinished(false, out);
+  if (!CollectFinished(false, out)) return false;
+  EmitSettled(out);
+  return true;
+}
+
+// A piece encoded here takes the samples at once; the others keep them for a worker.
+bool ParallelLameEncoder::Take(Piece* piece, const float* samples, size_t frames) {
+  piece->end += static_cast<long long>(frames);
+  if (piece->session) return EncodeMore(piece, samples, frames);
+  piece->samples.insert(piece->samples.end(), samples, samples + frames * static_cast<size_t>(m_channels));
+  return true;
+}
+
+// The first piece being filled has all its samples.
+bool ParallelLameEncoder::Complete(std::vector<unsigned char>* out) {
+  if (!m_filling.front()->session) return Submit(out);
+  std::shared_ptr<Piece> piece(std::move(m_filling.front()));
+  m_filling.pop_front();
+  piece->ok = true;
+  return Join(std::move(piece), out);
 }
 
 // Hands the first piece being filled to the workers, once fewer than one per worker are out.
@@ -203,7 +238,6 @@ bool ParallelLameEncoder::Submit(std::vector<unsigned char>* out) {
   }
   std::shared_ptr<Piece> piece(std::move(m_filling.front()));
   m_filling.pop_front();
-  piece->end = piece->start + static_cast<long long>(piece->samples.size() / static_cast<size_t>(m_channels));
   StartWorkers();
   {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -235,6 +269,7 @@ bool ParallelLameEncoder::Join(std::shared_ptr<Piece> next, std::vector<unsigned
   if (!m_previous) {
     m_previous = std::move(next);
     Recycle(&m_previous->samples);
+    EmitSettled(out);
     return true;
   }
   const long boundary = next->index * m_layout.pieceFrames;
@@ -248,9 +283,11 @@ bool ParallelLameEncoder::Join(std::shared_ptr<Piece> next, std::vector<unsigned
   AppendUpToJoin(m_previous->encoding, m_keptFrom, next->encoding, *join, out);
   Count(out->data() + base, out->size() - base);
   m_keptFrom = next->encoding.Frame(*join)->offset;
+  KeepInfoFrame();
   m_previous = std::move(next);
   Recycle(&m_previous->samples);
   ++m_joins;
+  EmitSettled(out);
   return true;
 }
 
@@ -263,9 +300,31 @@ bool ParallelLameEncoder::ContinuePrevious(Piece& next) {
   const size_t frames = (next.samples.size() - known) / channels;
   if (!EncodeMore(&previous, next.samples.data() + known, frames)) return false;
   previous.end = next.end;
+  previous.lastIndex = next.index;
   Recycle(&next.samples);
   ++m_reencodes;
   return true;
+}
+
+// Puts out the bytes of the piece that took over last that no join to come can change.
+void ParallelLameEncoder::EmitSettled(std::vector<unsigned char>* out) {
+  if (!m_previous || (m_previous->index == 0 && m_previous->encoding.frames.empty())) return;
+  const long firstJoin = (m_previous->lastIndex + 1) * m_layout.pieceFrames - m_layout.leadFrames + m_layout.settleFrames;
+  const size_t settled = SettledBytes(m_previous->encoding, firstJoin);
+  if (settled <= m_keptFrom) return;
+  BeginOutput();
+  const std::vector<unsigned char>& bytes = m_previous->encoding.bytes;
+  const size_t base = out->size();
+  out->insert(out->end(), bytes.begin() + static_cast<std::ptrdiff_t>(m_keptFrom),
+              bytes.begin() + static_cast<std::ptrdiff_t>(settled));
+  Count(out->data() + base, out->size() - base);
+  m_keptFrom = settled;
+}
+
+// LAME's Info frame from the stream's start as it stands when that LAME stops: its header follows
+// the last frame LAME made.
+void ParallelLameEncoder::KeepInfoFrame() {
+  if (m_previous->index == 0 && !m_previous->lameInfo.empty()) m_lameInfo = m_previous->lameInfo;
 }
 
 void ParallelLameEncoder::Recycle(std::vector<float>* samples) {
@@ -291,10 +350,10 @@ void ParallelLameEncoder::Count(const unsigned char* data, size_t size) {
 bool ParallelLameEncoder::Finish(std::vector<unsigned char>* out) {
   if (!IsOpen()) return false;
   if (!Parallel()) return m_direct.Finish(out);
-  if (m_filling.empty() && m_submitted.empty() && !m_previous) StartPiece();
+  if (m_filling.empty() && m_submitted.empty() && !m_previous && !StartPiece()) return false;
   // The first piece being filled runs to the end; one that began in its trail is not needed.
   m_filling.resize(std::min<size_t>(m_filling.size(), 1));
-  if (!m_filling.empty() && !Submit(out)) return false;
+  if (!m_filling.empty() && !Complete(out)) return false;
   while (!m_submitted.empty()) {
     if (!CollectFinished(true, out)) return false;
   }
@@ -302,6 +361,7 @@ bool ParallelLameEncoder::Finish(std::vector<unsigned char>* out) {
   if (!last.session->Finish(&last.encoding.bytes)) return false;
   FindFrames(&last);
   BeginOutput();
+  KeepInfoFrame();
   const std::vector<unsigned char>& bytes = last.encoding.bytes;
   const size_t base = out->size();
   out->insert(out->end(), bytes.begin() + static_cast<std::ptrdiff_t>(m_keptFrom), bytes.end());

@@ -80,7 +80,10 @@ class ParallelLameEncoder {
   void StopWorkers();
   void WorkerLoop();
   void EncodePiece(Piece* piece);
-  void StartPiece();
+  bool StartPiece();
+  bool Take(Piece* piece, const float* samples, size_t frames);
+  bool Complete(std::vector<unsigned char>* out);
+  void EmitSettled(std::vector<unsigned char>* out);
   bool Submit(std::vector<unsigned char>* out);
   bool CollectFinished(bool wait, std::vector<unsigned char>* out);
   bool EncodeMore(Piece* piece, const float* samples, size_t frames);
@@ -89,6 +92,7 @@ class ParallelLameEncoder {
   bool ContinuePrevious(Piece& next);
   void Recycle(std::vector<float>* samples);
   void BeginOutput();
+  void KeepInfoFrame();
   // Counts bytes that went out for the Info frame.
   void Count(const unsigned char* data, size_t size);
 
