@@ -278,7 +278,7 @@ bool ParallelLameEncoder::Join(std::shared_ptr<Piece> next, std::vector<unsigned
                     boundary - m_layout.leadFrames + m_layout.settleFrames,
                     boundary + m_layout.trailFrames - m_layout.settleFrames);
   if (!join) return ContinuePrevious(*next);
-  BeginOutput();
+  BeginOutput(*m_previous);
   const size_t base = out->size();
   AppendUpToJoin(m_previous->encoding, m_keptFrom, next->encoding, *join, out);
   Count(out->data() + base, out->size() - base);
@@ -306,14 +306,17 @@ bool ParallelLameEncoder::ContinuePrevious(Piece& next) {
   return true;
 }
 
-// Puts out the bytes of the piece that took over last that no join to come can change.
+// Puts out the bytes of the piece that took over last (or of the stream's start, while it is still
+// being encoded) that no join to come can change.
 void ParallelLameEncoder::EmitSettled(std::vector<unsigned char>* out) {
-  if (!m_previous || (m_previous->index == 0 && m_previous->encoding.frames.empty())) return;
-  const long firstJoin = (m_previous->lastIndex + 1) * m_layout.pieceFrames - m_layout.leadFrames + m_layout.settleFrames;
-  const size_t settled = SettledBytes(m_previous->encoding, firstJoin);
+  const Piece* piece = m_previous.get();
+  if (!piece && !m_filling.empty() && m_filling.front()->session) piece = m_filling.front().get();
+  if (!piece || piece->encoding.frames.empty()) return;
+  const long firstJoin = (piece->lastIndex + 1) * m_layout.pieceFrames - m_layout.leadFrames + m_layout.settleFrames;
+  const size_t settled = SettledBytes(piece->encoding, firstJoin);
   if (settled <= m_keptFrom) return;
-  BeginOutput();
-  const std::vector<unsigned char>& bytes = m_previous->encoding.bytes;
+  BeginOutput(*piece);
+  const std::vector<unsigned char>& bytes = piece->encoding.bytes;
   const size_t base = out->size();
   out->insert(out->end(), bytes.begin() + static_cast<std::ptrdiff_t>(m_keptFrom),
               bytes.begin() + static_cast<std::ptrdiff_t>(settled));
@@ -334,10 +337,10 @@ void ParallelLameEncoder::Recycle(std::vector<float>* samples) {
 }
 
 // The stream's start goes out with the first bytes: from then on its Info frame is known.
-void ParallelLameEncoder::BeginOutput() {
-  if (m_previous->index != 0 || m_outputBegun) return;
+void ParallelLameEncoder::BeginOutput(const Piece& piece) {
+  if (piece.index != 0 || m_outputBegun) return;
   m_outputBegun = true;
-  m_lameInfo = m_previous->lameInfo;
+  m_lameInfo = piece.lameInfo;
   m_infoBytesLeft = m_lameInfo.size();
 }
 
@@ -360,7 +363,7 @@ bool ParallelLameEncoder::Finish(std::vector<unsigned char>* out) {
   Piece& last = *m_previous;
   if (!last.session->Finish(&last.encoding.bytes)) return false;
   FindFrames(&last);
-  BeginOutput();
+  BeginOutput(last);
   KeepInfoFrame();
   const std::vector<unsigned char>& bytes = last.encoding.bytes;
   const size_t base = out->size();

@@ -91,7 +91,7 @@ class ParallelLameEncoder {
   bool Join(std::shared_ptr<Piece> next, std::vector<unsigned char>* out);
   bool ContinuePrevious(Piece& next);
   void Recycle(std::vector<float>* samples);
-  void BeginOutput();
+  void BeginOutput(const Piece& piece);
   void KeepInfoFrame();
   // Counts bytes that went out for the Info frame.
   void Count(const unsigned char* data, size_t size);
