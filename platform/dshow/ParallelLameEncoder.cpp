@@ -31,8 +31,9 @@ struct ParallelLameEncoder::Piece {
   long long end = 0;    // and the sample after the last its session was given
   long lastIndex = 0;   // the last piece whose part it holds: its own, or more after a failed join
   // Until the piece has taken over from its predecessor: a failed join continues that one with them.
+  // The stream's start keeps none: it is encoded as its samples arrive.
   std::vector<float> samples;
-  // Set by the worker; `done` under the mutex. The session stays open (not flushed) so that the
+  // Set by the worker; `done` under the mutex. The session stays open (not flushed), so that the
   // stream can go on from where the piece ends.
   std::unique_ptr<LameSession> session;
   Mp3Encoding encoding;
@@ -82,7 +83,7 @@ void ParallelLameEncoder::Close() {
   m_lameInfo.clear();
   m_info = LameInfoFrame();
   m_joins = 0;
-  m_reencodes = 0;
+  m_continued = 0;
 }
 
 long long ParallelLameEncoder::PieceStart(long index) const {
@@ -133,8 +134,8 @@ void ParallelLameEncoder::WorkerLoop() {
 
 void ParallelLameEncoder::EncodePiece(Piece* piece) {
   piece->session = std::make_unique<LameSession>();
-  // Only the stream's start carries the Info frame.
-  if (!piece->session->Open(m_rate, m_channels, m_settings, piece->index == 0)) return;
+  // Only the stream's start, which is not encoded by a worker, carries the Info frame.
+  if (!piece->session->Open(m_rate, m_channels, m_settings, false)) return;
   piece->ok = EncodeMore(piece, piece->samples.data(), piece->samples.size() / static_cast<size_t>(m_channels));
 }
 
@@ -302,7 +303,7 @@ bool ParallelLameEncoder::ContinuePrevious(Piece& next) {
   previous.end = next.end;
   previous.lastIndex = next.index;
   Recycle(&next.samples);
-  ++m_reencodes;
+  ++m_continued;
   return true;
 }
 

@@ -2,8 +2,10 @@
 // alone takes longer than decoding, so the sound is cut into pieces that overlap by a few dozen
 // frames, each piece is encoded by a LAME of its own on a worker thread, and the encodings are
 // joined in order where the stream allows it (see Mp3Join.h). Where no frame in an overlap allows a
-// join, the LAME of the piece before goes on through the next piece's samples instead. The output is one MP3 stream, with LAME's Info
-// frame first when it writes one, and decodes to exactly the samples that went in.
+// join, the LAME of the piece before goes on through the next piece's samples instead. The stream's
+// first piece is encoded on the calling thread as it arrives, and bytes go out as soon as no join
+// can change them, so output starts at once even from a slow source. The output is one MP3 stream,
+// with LAME's Info frame first when it writes one, and decodes to exactly the samples that went in.
 //
 // On a single core the pieces would only cost more: there one LAME session encodes everything as
 // it arrives.
@@ -65,10 +67,10 @@ class ParallelLameEncoder {
   // the stream began with none.
   std::vector<unsigned char> InfoFrame() const;
 
-  // The number of encodings that were joined, and of pieces that had to be encoded by the LAME of
-  // the piece before instead.
+  // How many pieces were joined to the stream, and how many were encoded again by the LAME of the
+  // piece before because no frame allowed a join.
   long Joins() const { return m_joins; }
-  long Reencodes() const { return m_reencodes; }
+  long Continued() const { return m_continued; }
 
  private:
   struct Piece;
@@ -115,7 +117,7 @@ class ParallelLameEncoder {
   std::vector<unsigned char> m_lameInfo;
   LameInfoFrame m_info;
   long m_joins = 0;
-  long m_reencodes = 0;
+  long m_continued = 0;
 
   std::mutex m_mutex;
   std::condition_variable m_workToDo;

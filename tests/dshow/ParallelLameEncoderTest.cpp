@@ -46,7 +46,7 @@ std::vector<float> Sound(int rate, int channels, double seconds) {
 struct Encoded {
   std::vector<unsigned char> bytes;
   long joins = 0;
-  long reencodes = 0;
+  long continued = 0;
 };
 
 // Encodes in hand-overs of an odd size and puts the final Info frame over the empty one.
@@ -76,7 +76,7 @@ Encoded EncodeInPieces(const ParallelLameEncoder::Layout& layout, int rate, int 
   EXPECT_TRUE(encoder.Open(rate, channels, settings));
   Encoded result = Encode(encoder, sound, channels);
   result.joins = encoder.Joins();
-  result.reencodes = encoder.Reencodes();
+  result.continued = encoder.Continued();
   return result;
 }
 
@@ -176,7 +176,7 @@ TEST(ParallelLameEncoder, WhereNoFrameAllowsAJoinThePiecesBecomeOneEncoding) {
     const std::vector<float> sound = Sound(44100, channels, 3.1);
     const Encoded pieces = EncodeInPieces(layout, 44100, channels, {}, sound);
     EXPECT_EQ(pieces.joins, 0);
-    EXPECT_GT(pieces.reencodes, 2);
+    EXPECT_GT(pieces.continued, 2);
     EXPECT_TRUE(pieces.bytes == EncodeInOne(44100, channels, {}, sound).bytes) << channels << " channels";
   }
 }
