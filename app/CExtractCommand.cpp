@@ -4,12 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <climits>
 #include <cstdio>
 
 #include "platform/afx/afxwin.h"
 #include "platform/com/objbase.h"
+#include "platform/dshow/ParallelLameEncoder.h"
 #include "platform/shell/DesktopAssociations.h"
 #include "platform/shell/ProfileStore.h"
 #include "ui/RememberedSettings.h"
@@ -193,6 +195,10 @@ int CExtractCommand::Extract(const CommandLineOptions& options) {
     if (g_nSignal != 0) return Interrupt(g_nSignal);
   }
   size_t nJobs = static_cast<size_t>(options.nJobs > 0 ? options.nJobs : ProcessorCount());
+  // Files extracted side by side share the processors; a single file has them all for its encoder.
+  const size_t nSideBySide = std::max<size_t>(1, std::min(nJobs, m_jobs.size()));
+  dshow::ParallelLameEncoder::SetWorkersPerEncoder(
+      std::max(1, ProcessorCount() / static_cast<int>(nSideBySide)));
   for (;;) {
     if (g_nSignal != 0) return Interrupt(g_nSignal);
     StartWaitingJobs(nJobs);

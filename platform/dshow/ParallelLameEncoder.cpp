@@ -3,6 +3,7 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "platform/dshow/BatchScheduling.h"
@@ -16,6 +17,8 @@ namespace {
 constexpr int kMostWorkers = 4;
 // Samples per channel handed to LAME at once, so that stopping waits for little.
 constexpr size_t kFramesPerStep = 1 << 16;
+
+std::atomic<int> g_workersPerEncoder{0};
 
 int UsableCores() {
   cpu_set_t set;
@@ -45,8 +48,11 @@ struct ParallelLameEncoder::Piece {
 ParallelLameEncoder::ParallelLameEncoder() : ParallelLameEncoder(Layout{}) {}
 
 ParallelLameEncoder::ParallelLameEncoder(const Layout& layout) : m_layout(layout) {
+  if (m_layout.workers <= 0) m_layout.workers = g_workersPerEncoder.load();
   if (m_layout.workers <= 0) m_layout.workers = std::clamp(UsableCores(), 1, kMostWorkers);
 }
+
+void ParallelLameEncoder::SetWorkersPerEncoder(int workers) { g_workersPerEncoder.store(workers); }
 
 ParallelLameEncoder::~ParallelLameEncoder() { Close(); }
 

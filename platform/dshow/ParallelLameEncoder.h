@@ -41,8 +41,14 @@ class ParallelLameEncoder {
     // the frame to look ahead at.
     long trailFrames = 8;
     long settleFrames = 3;
-    int workers = 0;  // 0: one per core the process may use, at most four
+    // 0: as SetWorkersPerEncoder says, else one per core the process may use, at most four.
+    int workers = 0;
   };
+
+  // For encoders made from now on whose layout leaves the workers open: a program that runs several
+  // encodings at once shares the cores among them, since pieces only cost more once every core is
+  // busy. 0 gives one per core again.
+  static void SetWorkersPerEncoder(int workers);
 
   ParallelLameEncoder();
   explicit ParallelLameEncoder(const Layout& layout);

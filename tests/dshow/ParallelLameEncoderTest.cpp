@@ -194,6 +194,23 @@ TEST(ParallelLameEncoder, StopsInTheMiddleAndStartsAgain) {
   EXPECT_EQ(Decode(again.bytes, 2).samples.size(), sound.size());
 }
 
+// A program running several encodings at once gives each a share of the cores; one worker is one
+// LAME, as if the encoder were not parallel at all.
+TEST(ParallelLameEncoder, TakesTheWorkersTheProgramGivesEachEncoder) {
+  const std::vector<float> sound = Sound(44100, 2, 16.0);  // more than two default pieces
+  for (int workers : {1, 2}) {
+    ParallelLameEncoder::SetWorkersPerEncoder(workers);
+    ParallelLameEncoder encoder;
+    ASSERT_TRUE(encoder.Open(44100, 2, {}));
+    const Encoded encoded = Encode(encoder, sound, 2);
+    EXPECT_EQ(encoder.Joins() > 0, workers > 1) << workers << " workers";
+    if (workers == 1) {
+      EXPECT_TRUE(encoded.bytes == EncodeInOne(44100, 2, {}, sound).bytes);
+    }
+  }
+  ParallelLameEncoder::SetWorkersPerEncoder(0);
+}
+
 // LAME's own Info frame for a whole encoding is what LameInfoFrame makes from LAME's frame and the
 // frames that went out: the seek table over thousands of frames, the padding, both check words.
 TEST(LameInfoFrame, CompletesTheFrameAsLameDoes) {
