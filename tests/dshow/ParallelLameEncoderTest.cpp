@@ -198,6 +198,9 @@ TEST(ParallelLameEncoder, StopsInTheMiddleAndStartsAgain) {
 // LAME, as if the encoder were not parallel at all.
 TEST(ParallelLameEncoder, TakesTheWorkersTheProgramGivesEachEncoder) {
   const std::vector<float> sound = Sound(44100, 2, 16.0);  // more than two default pieces
+  struct BackToOnePerCore {
+    ~BackToOnePerCore() { ParallelLameEncoder::SetWorkersPerEncoder(0); }
+  } restore;
   for (int workers : {1, 2}) {
     ParallelLameEncoder::SetWorkersPerEncoder(workers);
     ParallelLameEncoder encoder;
@@ -208,7 +211,6 @@ TEST(ParallelLameEncoder, TakesTheWorkersTheProgramGivesEachEncoder) {
       EXPECT_TRUE(encoded.bytes == EncodeInOne(44100, 2, {}, sound).bytes);
     }
   }
-  ParallelLameEncoder::SetWorkersPerEncoder(0);
 }
 
 // LAME's own Info frame for a whole encoding is what LameInfoFrame makes from LAME's frame and the
