@@ -30,8 +30,8 @@ class ParallelLameEncoder {
   // Chosen from measurement. A new LAME spends its first frames filling its reservoir and the next
   // ones draining it; on dense sound it reaches the state of the LAME before it only some 25 frames
   // in (before that no frame allows a join), so a piece starts 32 frames early. Pieces of 256 frames
-  // (6.7 s at 44.1 kHz) keep that overlap to 16 % more processor time, with about 8 MB of samples
-  // held at once by two workers.
+  // (6.7 s at 44.1 kHz) keep that overlap to 16 % more processor time; with two workers, four
+  // pieces' samples are held at once, about 11 MB.
   struct Layout {
     long pieceFrames = 256;
     // A piece starts this many frames before its own part to let LAME settle...
@@ -64,8 +64,8 @@ class ParallelLameEncoder {
   int Rate() const { return m_rate; }
   int Channels() const { return m_channels; }
 
-  // Takes interleaved samples and appends the MP3 bytes that are final; with several workers these
-  // come a piece at a time. Waits while the workers are as far behind as the layout allows.
+  // Takes interleaved samples and appends the MP3 bytes that are final: with several workers, those
+  // no join to come can change. Waits while the workers are as far behind as the layout allows.
   bool Encode(const float* samples, size_t frames, std::vector<unsigned char>* out);
   // Appends the rest of the stream.
   bool Finish(std::vector<unsigned char>* out);
