@@ -230,6 +230,7 @@ TEST(LameEncoderElement, GivesBackExactlyTheSamplesItWasGiven) {
       {44100, 2, 128, 100, 1024}, {48000, 1, 64, 7, 1153}, {16000, 2, 160, 3, 1000},
       {22050, 1, 96, 1, 221},  // ten milliseconds
       {32000, 2, 320, 1, 1152},
+      {44100, 2, 128, 900, 1024},  // 21 s: pieces encoded side by side and joined
   };
   char dir[] = "/tmp/velmora-lame-XXXXXX";
   ASSERT_NE(mkdtemp(dir), nullptr);
