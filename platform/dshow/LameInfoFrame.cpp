@@ -38,7 +38,7 @@ unsigned InfoFrameCrc(const unsigned char* data, size_t size, unsigned crc) {
 void LameInfoFrame::AddSound(const unsigned char* data, size_t size) {
   for (const Mp3Frame& frame : ScanMp3Frames(data, size)) {
     ++m_frames;
-    m_samplesPerFrame = frame.granules * 576;
+    m_samplesPerFrame = frame.Samples();
     AddToSeekTable(frame.kbps);
   }
   m_bytes += size;

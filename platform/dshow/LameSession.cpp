@@ -6,14 +6,14 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
-#include <iterator>
+#include <span>
+
+#include "platform/dshow/Mp3FrameLayout.h"
 
 namespace dshow {
 
 namespace {
 
-constexpr int kMpeg1Bitrates[] = {32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320};
-constexpr int kMpeg2Bitrates[] = {8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160};
 
 // LAME's own bound for what one call can give back: 1.25 times the samples plus 7200 bytes.
 size_t OutputBound(size_t frames) { return frames + frames / 4 + 7200; }
@@ -41,11 +41,10 @@ const float* SafeSamples(const float* samples, size_t count, std::vector<float>*
 }  // namespace
 
 int LameSession::NearestBitrate(int rate, int kbps) {
-  const int* begin = rate >= 32000 ? std::begin(kMpeg1Bitrates) : std::begin(kMpeg2Bitrates);
-  const int* end = rate >= 32000 ? std::end(kMpeg1Bitrates) : std::end(kMpeg2Bitrates);
-  int best = *begin;
-  for (const int* candidate = begin; candidate != end; ++candidate) {
-    if (std::abs(*candidate - kbps) < std::abs(best - kbps)) best = *candidate;
+  const std::span<const int> bitrates = Mp3Bitrates(rate);
+  int best = bitrates.front();
+  for (int candidate : bitrates) {
+    if (std::abs(candidate - kbps) < std::abs(best - kbps)) best = candidate;
   }
   return best;
 }

@@ -54,6 +54,7 @@ bool ReadHeader(const unsigned char* data, Mp3Frame* frame, size_t* sideInfoStar
   const bool mpeg1 = version == 3;
   const int rate = kRates[mpeg1 ? 0 : version == 2 ? 1 : 2][rateIndex];
   frame->kbps = mpeg1 ? kMpeg1Kbps[bitrateIndex] : kMpeg2Kbps[bitrateIndex];
+  frame->rate = rate;
   frame->size = static_cast<size_t>((mpeg1 ? 144000 : 72000) * frame->kbps / rate + ((data[2] >> 1) & 1));
   frame->channels = (data[3] >> 6) == 3 ? 1 : 2;
   frame->granules = mpeg1 ? 2 : 1;
@@ -97,6 +98,11 @@ std::vector<Mp3Frame> ScanMp3Frames(const unsigned char* data, size_t size) {
   return frames;
 }
 
+bool ReadMp3Header(const unsigned char* data, Mp3Frame* frame) {
+  size_t sideInfoStart = 0;
+  return ReadHeader(data, frame, &sideInfoStart);
+}
+
 bool IsInfoFrame(const unsigned char* data, const Mp3Frame& frame) {
   if (frame.size < frame.sideInfoEnd + 4) return false;
   const unsigned char* tag = data + frame.offset + frame.sideInfoEnd;
@@ -104,5 +110,10 @@ bool IsInfoFrame(const unsigned char* data, const Mp3Frame& frame) {
 }
 
 int SamplesPerMp3Frame(int rate) { return rate >= 32000 ? 1152 : 576; }
+
+std::span<const int> Mp3Bitrates(int rate) {
+  // Index 0 of the tables is the free format, which no encoder here writes.
+  return rate >= 32000 ? std::span<const int>(kMpeg1Kbps).subspan(1) : std::span<const int>(kMpeg2Kbps).subspan(1);
+}
 
 }  // namespace dshow

@@ -138,10 +138,14 @@ void ParallelLameEncoder::WorkerLoop() {
   }
 }
 
-void ParallelLameEncoder::EncodePiece(Piece* piece) {
+// Only the stream's start carries the Info frame.
+bool ParallelLameEncoder::OpenSession(Piece* piece) const {
   piece->session = std::make_unique<LameSession>();
-  // Only the stream's start, which is not encoded by a worker, carries the Info frame.
-  if (!piece->session->Open(m_rate, m_channels, m_settings, false)) return;
+  return piece->session->Open(m_rate, m_channels, m_settings, piece->index == 0);
+}
+
+void ParallelLameEncoder::EncodePiece(Piece* piece) {
+  if (!OpenSession(piece)) return;
   piece->ok = EncodeMore(piece, piece->samples.data(), piece->samples.size() / static_cast<size_t>(m_channels));
 }
 
@@ -179,8 +183,7 @@ bool ParallelLameEncoder::StartPiece() {
   if (piece->index == 0) {
     // The stream's start is encoded here as it arrives, so that the file holds sound from the first
     // second on, even when the source comes slowly; the workers take the pieces after it.
-    piece->session = std::make_unique<LameSession>();
-    if (!piece->session->Open(m_rate, m_channels, m_settings, true)) return false;
+    if (!OpenSession(piece.get())) return false;
     m_filling.push_back(std::move(piece));
     return true;
   }

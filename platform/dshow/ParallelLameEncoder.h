@@ -87,6 +87,7 @@ class ParallelLameEncoder {
   void StartWorkers();
   void StopWorkers();
   void WorkerLoop();
+  bool OpenSession(Piece* piece) const;
   void EncodePiece(Piece* piece);
   bool StartPiece();
   bool Take(Piece* piece, const float* samples, size_t frames);
