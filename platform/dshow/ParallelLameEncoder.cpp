@@ -33,9 +33,16 @@ struct ParallelLameEncoder::Piece {
   long long start = 0;  // the first sample, per channel, in the whole sound
   long long end = 0;    // and the sample after the last its session was given
   long lastIndex = 0;   // the last piece whose part it holds: its own, or more after a failed join
+  bool encodedHere = false;  // the stream's start, encoded on the calling thread
   // Until the piece has taken over from its predecessor: a failed join continues that one with them.
-  // The stream's start keeps none: it is encoded as its samples arrive.
+  // The stream's start keeps none: it is encoded as its samples arrive. Reserved in full before a
+  // worker reads it, so that it never moves while samples are added.
   std::vector<float> samples;
+  // Under the mutex: how many of `samples` the worker may read, whether that is all of them, and
+  // whether the piece is no longer wanted.
+  size_t given = 0;
+  bool complete = false;
+  bool abandoned = false;
   // Set by the worker; `done` under the mutex. The session stays open (not flushed), so that the
   // stream can go on from where the piece ends.
   std::unique_ptr<LameSession> session;
@@ -144,23 +151,46 @@ bool ParallelLameEncoder::OpenSession(Piece* piece) const {
   return piece->session->Open(m_rate, m_channels, m_settings, piece->index == 0);
 }
 
+// Encodes the piece's samples as they arrive, so that a piece's worker starts with its first
+// samples rather than its last.
 void ParallelLameEncoder::EncodePiece(Piece* piece) {
   if (!OpenSession(piece)) return;
-  piece->ok = EncodeMore(piece, piece->samples.data(), piece->samples.size() / static_cast<size_t>(m_channels));
+  const float* samples = nullptr;
+  size_t encoded = 0;
+  for (;;) {
+    size_t given = 0;
+    {
+      std::unique_lock<std::mutex> lock(m_mutex);
+      m_workToDo.wait(lock, [&] { return m_stopping || piece->abandoned || piece->complete || piece->given > encoded; });
+      if (m_stopping || piece->abandoned) return;
+      if (piece->given == encoded) break;  // complete
+      samples = piece->samples.data();
+      given = piece->given;
+    }
+    const size_t channels = static_cast<size_t>(m_channels);
+    if (!EncodeSteps(piece, samples + encoded, (given - encoded) / channels)) return;
+    encoded = given;
+  }
+  FindFrames(piece);
+  piece->ok = true;
 }
 
-// Feeds the piece's session and finds the whole frames of what it gave so far.
-bool ParallelLameEncoder::EncodeMore(Piece* piece, const float* samples, size_t frames) {
+bool ParallelLameEncoder::EncodeSteps(Piece* piece, const float* samples, size_t frames) {
   const size_t channels = static_cast<size_t>(m_channels);
-  Mp3Encoding& encoding = piece->encoding;
   for (size_t at = 0; at < frames; at += kFramesPerStep) {
     {
       std::lock_guard<std::mutex> lock(m_mutex);
       if (m_stopping) return false;
     }
     const size_t step = std::min(kFramesPerStep, frames - at);
-    if (!piece->session->Encode(samples + at * channels, step, &encoding.bytes)) return false;
+    if (!piece->session->Encode(samples + at * channels, step, &piece->encoding.bytes)) return false;
   }
+  return true;
+}
+
+// Feeds the piece's session and finds the whole frames of what it gave so far.
+bool ParallelLameEncoder::EncodeMore(Piece* piece, const float* samples, size_t frames) {
+  if (!EncodeSteps(piece, samples, frames)) return false;
   FindFrames(piece);
   return true;
 }
@@ -174,8 +204,8 @@ void ParallelLameEncoder::FindFrames(Piece* piece) const {
   encoding.firstFrame = static_cast<long>(piece->start / m_frameSamples);
 }
 
-bool ParallelLameEncoder::StartPiece() {
-  auto piece = std::make_unique<Piece>();
+bool ParallelLameEncoder::StartPiece(std::vector<unsigned char>* out) {
+  auto piece = std::make_shared<Piece>();
   piece->index = m_nextIndex++;
   piece->start = m_samplesIn;
   piece->end = m_samplesIn;
@@ -183,10 +213,13 @@ bool ParallelLameEncoder::StartPiece() {
   if (piece->index == 0) {
     // The stream's start is encoded here as it arrives, so that the file holds sound from the first
     // second on, even when the source comes slowly; the workers take the pieces after it.
+    piece->encodedHere = true;
     if (!OpenSession(piece.get())) return false;
     m_filling.push_back(std::move(piece));
     return true;
   }
+  // Waiting for a worker first lets the piece take the samples of one that was joined meanwhile.
+  if (!WaitForWorker(out)) return false;
   // Its full size at once: growing by doubling would hold up to twice that for a while. Buffers are
   // used again rather than freed: blocks of megabytes freed and taken again in turn by several
   // threads leave the allocator holding far more than is in use.
@@ -195,6 +228,7 @@ bool ParallelLameEncoder::StartPiece() {
     m_spareBuffers.pop_back();
   }
   piece->samples.reserve(static_cast<size_t>(PieceEnd(piece->index) - piece->start) * static_cast<size_t>(m_channels));
+  Submit(piece);
   m_filling.push_back(std::move(piece));
   return true;
 }
@@ -204,14 +238,14 @@ bool ParallelLameEncoder::Encode(const float* samples, size_t frames, std::vecto
   if (!Parallel()) return m_direct.Encode(samples, frames, out);
   const size_t channels = static_cast<size_t>(m_channels);
   while (frames > 0) {
-    if (m_filling.empty() && !StartPiece()) return false;
+    if (m_filling.empty() && !StartPiece(out)) return false;
     const Piece& front = *m_filling.front();
     // The next piece begins inside this one's part, so the overlap goes to both.
     const long long nextStart = PieceStart(front.index + 1);
-    if (m_filling.size() == 1 && m_samplesIn == nextStart && !StartPiece()) return false;
+    if (m_filling.size() == 1 && m_samplesIn == nextStart && !StartPiece(out)) return false;
     long long step = std::min(static_cast<long long>(frames), PieceEnd(front.index) - m_samplesIn);
     if (m_filling.size() == 1) step = std::min(step, nextStart - m_samplesIn);
-    for (std::unique_ptr<Piece>& piece : m_filling) {
+    for (const std::shared_ptr<Piece>& piece : m_filling) {
       if (!Take(piece.get(), samples, static_cast<size_t>(step))) return false;
     }
     m_samplesIn += step;
@@ -224,38 +258,54 @@ bool ParallelLameEncoder::Encode(const float* samples, size_t frames, std::vecto
   return true;
 }
 
-// A piece encoded here takes the samples at once; the others keep them for a worker.
+// A piece encoded here takes the samples at once; the others keep them for their worker.
 bool ParallelLameEncoder::Take(Piece* piece, const float* samples, size_t frames) {
   piece->end += static_cast<long long>(frames);
-  if (piece->session) return EncodeMore(piece, samples, frames);
-  piece->samples.insert(piece->samples.end(), samples, samples + frames * static_cast<size_t>(m_channels));
+  if (piece->encodedHere) return EncodeMore(piece, samples, frames);
+  const size_t count = frames * static_cast<size_t>(m_channels);
+  if (piece->samples.size() + count > piece->samples.capacity()) return false;  // would move under the worker
+  piece->samples.insert(piece->samples.end(), samples, samples + count);
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    piece->given = piece->samples.size();
+  }
+  m_workToDo.notify_all();
   return true;
 }
 
 // The first piece being filled has all its samples.
 bool ParallelLameEncoder::Complete(std::vector<unsigned char>* out) {
-  if (!m_filling.front()->session) return Submit(out);
   std::shared_ptr<Piece> piece(std::move(m_filling.front()));
   m_filling.pop_front();
+  if (!piece->encodedHere) {
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      piece->complete = true;
+    }
+    m_workToDo.notify_all();
+    return true;
+  }
   piece->ok = true;
   return Join(std::move(piece), out);
 }
 
-// Hands the first piece being filled to the workers, once fewer than one per worker are out.
-bool ParallelLameEncoder::Submit(std::vector<unsigned char>* out) {
+// A piece goes to the workers as it starts, once fewer than one per worker are out: the samples held
+// are then those of the pieces being encoded. The oldest of those has all its samples.
+bool ParallelLameEncoder::WaitForWorker(std::vector<unsigned char>* out) {
   while (m_submitted.size() >= static_cast<size_t>(m_layout.workers)) {
     if (!CollectFinished(true, out)) return false;
   }
-  std::shared_ptr<Piece> piece(std::move(m_filling.front()));
-  m_filling.pop_front();
+  return true;
+}
+
+void ParallelLameEncoder::Submit(const std::shared_ptr<Piece>& piece) {
   StartWorkers();
   {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_queue.push_back(piece);
   }
-  m_submitted.push_back(std::move(piece));
-  m_workToDo.notify_one();
-  return true;
+  m_submitted.push_back(piece);
+  m_workToDo.notify_all();
 }
 
 // Joins the encoded pieces at the front, in order; with `wait`, waits for the first one.
@@ -320,7 +370,7 @@ bool ParallelLameEncoder::ContinuePrevious(Piece& next) {
 // being encoded) that no join to come can change.
 void ParallelLameEncoder::EmitSettled(std::vector<unsigned char>* out) {
   const Piece* piece = m_previous.get();
-  if (!piece && !m_filling.empty() && m_filling.front()->session) piece = m_filling.front().get();
+  if (!piece && !m_filling.empty() && m_filling.front()->encodedHere) piece = m_filling.front().get();
   if (!piece || piece->encoding.frames.empty()) return;
   const long firstJoin = (piece->lastIndex + 1) * m_layout.pieceFrames - m_layout.leadFrames + m_layout.settleFrames;
   const size_t settled = SettledBytes(piece->encoding, firstJoin);
@@ -338,6 +388,18 @@ void ParallelLameEncoder::EmitSettled(std::vector<unsigned char>* out) {
 // the last frame LAME made.
 void ParallelLameEncoder::KeepInfoFrame() {
   if (m_previous->index == 0 && !m_previous->lameInfo.empty()) m_lameInfo = m_previous->lameInfo;
+}
+
+// The last piece started, begun in the trail of the one before when the stream ended: its worker
+// stops and nothing waits for it.
+void ParallelLameEncoder::Abandon() {
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_filling.back()->abandoned = true;
+  }
+  m_workToDo.notify_all();
+  m_submitted.pop_back();
+  m_filling.pop_back();
 }
 
 void ParallelLameEncoder::Recycle(std::vector<float>* samples) {
@@ -363,9 +425,9 @@ void ParallelLameEncoder::Count(const unsigned char* data, size_t size) {
 bool ParallelLameEncoder::Finish(std::vector<unsigned char>* out) {
   if (!IsOpen()) return false;
   if (!Parallel()) return m_direct.Finish(out);
-  if (m_filling.empty() && m_submitted.empty() && !m_previous && !StartPiece()) return false;
+  if (m_filling.empty() && m_submitted.empty() && !m_previous && !StartPiece(out)) return false;
   // The first piece being filled runs to the end; one that began in its trail is not needed.
-  m_filling.resize(std::min<size_t>(m_filling.size(), 1));
+  if (m_filling.size() > 1) Abandon();
   if (!m_filling.empty() && !Complete(out)) return false;
   while (!m_submitted.empty()) {
     if (!CollectFinished(true, out)) return false;

@@ -30,8 +30,10 @@ class ParallelLameEncoder {
   // Chosen from measurement. A new LAME spends its first frames filling its reservoir and the next
   // ones draining it; on dense sound it reaches the state of the LAME before it only some 25 frames
   // in (before that no frame allows a join), so a piece starts 32 frames early. Pieces of 256 frames
-  // (6.7 s at 44.1 kHz) keep that overlap to 16 % more processor time; with two workers, four
-  // pieces' samples are held at once, about 11 MB.
+  // (6.7 s at 44.1 kHz) keep that overlap to 16 % more processor time. A worker takes its piece's
+  // samples as they arrive, and a piece starts only when a worker is free, so the samples of one
+  // piece per worker are held (two workers, stereo: 5.5 MB). Lead and trail together must be
+  // shorter than a piece.
   struct Layout {
     long pieceFrames = 256;
     // A piece starts this many frames before its own part to let LAME settle...
@@ -89,12 +91,15 @@ class ParallelLameEncoder {
   void WorkerLoop();
   bool OpenSession(Piece* piece) const;
   void EncodePiece(Piece* piece);
-  bool StartPiece();
+  bool StartPiece(std::vector<unsigned char>* out);
   bool Take(Piece* piece, const float* samples, size_t frames);
   bool Complete(std::vector<unsigned char>* out);
   void EmitSettled(std::vector<unsigned char>* out);
-  bool Submit(std::vector<unsigned char>* out);
+  bool WaitForWorker(std::vector<unsigned char>* out);
+  void Submit(const std::shared_ptr<Piece>& piece);
+  void Abandon();
   bool CollectFinished(bool wait, std::vector<unsigned char>* out);
+  bool EncodeSteps(Piece* piece, const float* samples, size_t frames);
   bool EncodeMore(Piece* piece, const float* samples, size_t frames);
   void FindFrames(Piece* piece) const;
   bool Join(std::shared_ptr<Piece> next, std::vector<unsigned char>* out);
@@ -113,7 +118,7 @@ class ParallelLameEncoder {
   LameSession m_direct;  // the single-core path
 
   long long m_samplesIn = 0;
-  std::deque<std::unique_ptr<Piece>> m_filling;
+  std::deque<std::shared_ptr<Piece>> m_filling;    // taking samples; after the first, also submitted
   std::vector<std::vector<float>> m_spareBuffers;
   long m_nextIndex = 0;
   std::deque<std::shared_ptr<Piece>> m_submitted;  // in order; encoding or encoded
