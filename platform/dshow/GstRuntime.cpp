@@ -6,6 +6,8 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/dshow/WmaDecoder.h"
+
 namespace dshow {
 namespace {
 
@@ -26,6 +28,8 @@ bool EnsureGStreamer() {
   std::call_once(once, [] {
     BoundMediaArenas();
     ready = gst_init_check(nullptr, nullptr, nullptr);
+    // Decoders of our own, ranked above the plugins' for the same streams.
+    if (ready) RegisterWmaDecoder();
   });
   return ready;
 }

@@ -5,6 +5,7 @@
 #include "platform/dshow/GstRuntime.h"
 #include "platform/dshow/RealMediaSource.h"
 #include "platform/dshow/SampleCountStamps.h"
+#include "platform/dshow/WmaDecoder.h"
 
 namespace dshow {
 
@@ -36,7 +37,7 @@ void Positioner::OnElementAdded(GstBin*, GstBin*, GstElement* element, gpointer 
     self->m_method = Method::Restart;
     SampleCountStamps::Attach(element);
   }
-  if (IsMadeBy(element, "avdec_wmav1") || IsMadeBy(element, "avdec_wmav2")) {
+  if (IsMadeBy(element, "avdec_wmav1") || IsMadeBy(element, "avdec_wmav2") || IsMadeBy(element, kWmaDecoderFactory)) {
     self->m_decoderKeepsOverlap = true;
   }
   self->m_indexedRestart.Notice(element);

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/com/oleauto.h"
+#include "platform/dshow/WmaDecoder.h"
 #include "tests/dshow/GraphTestSupport.h"
 
 namespace {
@@ -87,8 +88,12 @@ class HiddenDecoder {
 TEST_F(LearnedDuration, ASoundTrackWithoutADecoderNamesTheMissingDecoderAndItsPackage) {
   IGraphBuilder* probe = NewGraph();  // starts GStreamer
   probe->Release();
+  // Both decoders of the fixture's WMA: the libav plugin's and the program's own, which needs the
+  // library that plugin brings.
   HiddenDecoder hidden("avdec_wmav2");
+  HiddenDecoder hiddenOwn(dshow::kWmaDecoderFactory);
   ASSERT_TRUE(hidden.Hidden());
+  ASSERT_TRUE(hiddenOwn.Hidden());
   std::string folder = std::string(VELMORA_BINARY_DIR) + "/dshow-test-output";
   std::string output = folder + "/missing-decoder.mp3";
   ASSERT_EQ(std::system(("mkdir -p '" + folder + "'; rm -f '" + output + "'").c_str()), 0);
