@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/dshow/GstRuntime.h"
+#include "platform/dshow/RawSoundDescriptions.h"
 #include "platform/dshow/RealMediaSource.h"
 #include "platform/dshow/SampleCountStamps.h"
 #include "platform/dshow/WmaDecoder.h"
@@ -37,6 +38,7 @@ void Positioner::OnElementAdded(GstBin*, GstBin*, GstElement* element, gpointer 
     self->m_method = Method::Restart;
     SampleCountStamps::Attach(element);
   }
+  if (IsMadeBy(element, "qtdemux")) RawSoundDescriptions::Attach(element);
   if (IsMadeBy(element, "avdec_wmav1") || IsMadeBy(element, "avdec_wmav2") || IsMadeBy(element, kWmaDecoderFactory)) {
     self->m_decoderKeepsOverlap = true;
   }

@@ -3,8 +3,9 @@
 // its times run early by the header's length; a range cut by them would start and end late.
 //
 // qtdemux stamps every piece of some raw tracks with the same time (ffmpeg's 'lpcm' at 96 kHz: all
-// at 0), so that its seeks land on the track's last piece and a range's end never comes. Such a
-// track is told by its first two pieces, and stamped by count from then on.
+// at 0), so that its seeks land on the track's last piece and a range's end never comes. Where
+// qtdemux pulls its data, RawSoundDescriptions keeps it from doing so; fed from a pipe, it still
+// may. Such a track is told by its first two pieces, and stamped by count from then on.
 #pragma once
 
 #include <gst/gst.h>

@@ -15,13 +15,16 @@ TEST(PreviewSoundPosition, TheSoundPlayedAtAPositionIsTheSoundExtractedFromThere
   RecordingAudioSink::Install();
   struct Case {
     const char* clip;
-    double firstPacket;  // stream time of the clip's first sound packet as mpegpsdemux reads it, s
+    double firstPacket;  // stream time of the clip's first sound packet as its demuxer reads it, s
   };
   const Case cases[] = {
       // Written by GStreamer's muxer: the demuxer starts its time line 0.47 s after the first packets.
       {"clip-gst.mpg", 0.0},
       // Written by ffmpeg: the time line starts with the pictures, 11 ms after the first sound.
       {"clip.mpg", 0.529},
+      // Raw sound in MOV whose pieces qtdemux would stamp from stray memory (all at 0, or the track
+      // ending after its first piece) unless its sample description is mended.
+      {"clip-lpcm.mov", 0.0},
   };
   // Far less than the 0.47 s a wrong start costs, more than the 11 ms between ffmpeg's two streams.
   constexpr double kTolerance = 0.02;

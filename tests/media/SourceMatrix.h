@@ -125,18 +125,9 @@ inline bool Is(const Source& s, const char* writer, const char* container, const
 }
 
 // Faults the matrix found that are not mended yet: their cases are skipped with the reason, so the
-// suite stays green while the table keeps them in view.
-inline void MarkOpenFaults(std::vector<Case>& cases) {
-  for (Case& c : cases) {
-    const Source& s = c.source;
-    if (Is(s, "ffmpeg", "mov", "pcm24")) {
-      c.openFault = "qtdemux gives the samples of this raw 24-bit track a duration that differs from one reading "
-                    "to the next in one process (0, and every piece stamped 0, which the engine now mends; or 35 "
-                    "minutes, and the track ends after its first piece): the range comes out empty or silent in "
-                    "some runs, and in every run under the sanitizers";
-    }
-  }
-}
+// suite stays green while the table keeps them in view. None is open now; a fault is marked by
+// setting the openFault of the cases that show it, picked by their source (Is) and range.
+inline void MarkOpenFaults(std::vector<Case>&) {}
 
 inline std::vector<Case> Cases() {
   std::vector<Case> cases;
