@@ -58,14 +58,12 @@ void CloseStream(WmaStream* stream) {
   stream->av->frame_free(&stream->frame);
 }
 
-gboolean Start(GstAudioDecoder* decoder) {
+// Loads libavcodec as the element is first readied: where it is missing the element fails there,
+// and decodebin tries the next decoder for the stream.
+gboolean Open(GstAudioDecoder* decoder) {
   WmaStream* stream = Self(decoder)->stream;
   stream->av = LibavCodecLibrary::Get();
-  if (!stream->av) {
-    GST_ELEMENT_ERROR(decoder, LIBRARY, INIT, (nullptr), ("libavcodec could not be loaded"));
-    return FALSE;
-  }
-  return TRUE;
+  return stream->av != nullptr;
 }
 
 gboolean Stop(GstAudioDecoder* decoder) {
@@ -217,7 +215,7 @@ void wma_float_dec_class_init(WmaFloatDecClass* klass) {
   gst_element_class_set_static_metadata(element_class, "WMA decoder", "Codec/Decoder/Audio",
                                         "Decodes Windows Media Audio 1 and 2 on libavcodec", "Velmora");
   GstAudioDecoderClass* decoder_class = GST_AUDIO_DECODER_CLASS(klass);
-  decoder_class->start = Start;
+  decoder_class->open = Open;
   decoder_class->stop = Stop;
   decoder_class->set_format = SetFormat;
   decoder_class->handle_frame = HandleFrame;
