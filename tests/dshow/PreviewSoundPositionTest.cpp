@@ -25,6 +25,8 @@ TEST(PreviewSoundPosition, TheSoundPlayedAtAPositionIsTheSoundExtractedFromThere
       // Raw sound in MOV whose pieces qtdemux would stamp from stray memory (all at 0, or the track
       // ending after its first piece) unless its sample description is mended.
       {"clip-lpcm.mov", 0.0},
+      // WMA, decoded by the program's own element: a seek must not replay what it decoded before.
+      {"clip.wmv", 0.0},
   };
   // Far less than the 0.47 s a wrong start costs, more than the 11 ms between ffmpeg's two streams.
   constexpr double kTolerance = 0.02;
