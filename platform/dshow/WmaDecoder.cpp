@@ -4,12 +4,10 @@
 #include <gst/audio/gstaudiodecoder.h>
 #include <gst/gst.h>
 
-#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <vector>
 
-#include "platform/dshow/GstRuntime.h"
 #include "platform/dshow/LibavCodecLibrary.h"
 
 namespace dshow {
