@@ -1,4 +1,8 @@
 // Cursors, icons and bitmaps: loading, showing and freeing.
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -13,6 +17,17 @@
 using win::Sys;
 
 namespace {
+
+// A bitmap resource's bytes are read once, into the bitmap made from them. Where they lie in the
+// program's mapped file, the pages they fill would stay resident for good (over a megabyte for the
+// skin's backgrounds): the kernel may take those back, and reads them from the file again if the
+// resource is loaded again. Only a hint, which changes no byte.
+void ReleasePagesOf(const BYTE* data, size_t size) {
+  const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + page - 1) & ~(page - 1);
+  const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + size) & ~(page - 1);
+  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_PAGEOUT);
+}
 
 // A resource name as a number: MAKEINTRESOURCE(n) or "#n"; 0 when it is neither.
 UINT ResourceNumber(LPCSTR name) {
@@ -119,7 +134,9 @@ HBITMAP LoadBitmap(HINSTANCE, LPCSTR name) {
   size_t size = 0;
   UINT id = ResourceNumber(name);
   if (!id || !win::FindBitmapResource(id, &data, &size)) return nullptr;
-  return CreateDIBitmapFromBmpFile(data, size);
+  HBITMAP bitmap = CreateDIBitmapFromBmpFile(data, size);
+  ReleasePagesOf(data, size);
+  return bitmap;
 }
 
 HANDLE LoadImage(HINSTANCE inst, LPCSTR name, UINT type, int cx, int, UINT flags) {
