@@ -238,36 +238,49 @@ bool PipelineController::WaitForPrerollAfter(uint64_t count, std::chrono::millis
 }
 
 bool PipelineController::QueryPosition(gint64* position) const {
-  return Query(gst_element_query_position, m_position, position);
+  return Query(gst_element_query_position, m_position, Moves::WhilePlaying, position);
 }
 
 bool PipelineController::QueryDuration(gint64* duration) const {
-  return Query(gst_element_query_duration, m_duration, duration) && *duration >= 0;
+  return Query(gst_element_query_duration, m_duration, Moves::Never, duration) && *duration >= 0;
 }
 
-bool PipelineController::Query(gboolean (*query)(GstElement*, GstFormat, gint64*), SettledAnswer& kept,
+bool PipelineController::Query(gboolean (*query)(GstElement*, GstFormat, gint64*), SettledAnswer& kept, Moves moves,
                                gint64* value) const {
+  // Long enough to spare the window's timer most queries, short enough that a position the clock
+  // runs past (the stream ended, the data came late) is put right before anyone could notice.
+  constexpr auto kPlayingAnswerLife = std::chrono::milliseconds(250);
   if (!m_pipeline) return false;
   const uint64_t stamp = m_happenings.load();
+  const auto now = std::chrono::steady_clock::now();
   {
     std::lock_guard lock(m_mutex);
-    if (kept.valid && kept.stamp == stamp) {
+    if (kept.valid && kept.stamp == stamp && !kept.playing) {
       *value = kept.value;
+      return true;
+    }
+    if (kept.valid && kept.stamp == stamp && now - kept.at < kPlayingAnswerLife) {
+      *value = kept.value + std::chrono::duration_cast<std::chrono::nanoseconds>(now - kept.at).count();
       return true;
     }
   }
   if (!query(m_pipeline, GST_FORMAT_TIME, value)) return false;
-  const bool settled = IsSettledPaused() && m_happenings.load() == stamp;
+  const GstState state = SettledState();
+  const bool playing = state == GST_STATE_PLAYING && moves == Moves::WhilePlaying;
+  const bool settled = (state == GST_STATE_PAUSED || playing) && m_happenings.load() == stamp;
   std::lock_guard lock(m_mutex);
-  kept = SettledAnswer{settled, stamp, *value};
+  kept = SettledAnswer{settled, stamp, *value, playing, now};
   return true;
 }
 
-bool PipelineController::IsSettledPaused() const {
+GstState PipelineController::SettledState() const {
   GstState current = GST_STATE_VOID_PENDING;
   GstState pending = GST_STATE_VOID_PENDING;
-  return gst_element_get_state(m_pipeline, &current, &pending, 0) == GST_STATE_CHANGE_SUCCESS &&
-         current == GST_STATE_PAUSED && pending == GST_STATE_VOID_PENDING;
+  if (gst_element_get_state(m_pipeline, &current, &pending, 0) != GST_STATE_CHANGE_SUCCESS ||
+      pending != GST_STATE_VOID_PENDING) {
+    return GST_STATE_VOID_PENDING;
+  }
+  return current == GST_STATE_PAUSED || current == GST_STATE_PLAYING ? current : GST_STATE_VOID_PENDING;
 }
 
 bool PipelineController::AtEndOfStream() const {

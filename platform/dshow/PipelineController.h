@@ -50,6 +50,8 @@ class PipelineController {
 
   // A paused pipeline that has settled gives the same answers until something happens on it, and a
   // window asks many times a second while each query walks every sink: the answers are kept then.
+  // While it plays quietly, the position goes on with the clock from the last answer for a short
+  // while before the pipeline is asked again.
   bool QueryPosition(gint64* position) const;
   bool QueryDuration(gint64* duration) const;
   // Whoever seeks says so first.
@@ -73,14 +75,19 @@ class PipelineController {
   void NoteActivity();
 
  private:
-  // An answer kept while the pipeline stays paused and its bus stays quiet.
+  // An answer kept while the pipeline stays paused, or plays, and its bus stays quiet.
   struct SettledAnswer {
     bool valid = false;
     uint64_t stamp = 0;
     gint64 value = 0;
+    bool playing = false;  // then `value` was true `at` and moves on with the clock
+    std::chrono::steady_clock::time_point at{};
   };
-  bool Query(gboolean (*query)(GstElement*, GstFormat, gint64*), SettledAnswer& kept, gint64* value) const;
-  bool IsSettledPaused() const;
+  enum class Moves { Never, WhilePlaying };
+  bool Query(gboolean (*query)(GstElement*, GstFormat, gint64*), SettledAnswer& kept, Moves moves,
+             gint64* value) const;
+  // PAUSED or PLAYING once the pipeline has reached it, else GST_STATE_VOID_PENDING.
+  GstState SettledState() const;
 
   static GstBusSyncReply OnBusMessage(GstBus* bus, GstMessage* message, gpointer self);
   void HandleMessage(GstMessage* message);

@@ -80,6 +80,19 @@ TEST_P(Preview, PlaysOnAndStopKeepsThePosition) {
   EXPECT_GT(Position(), stopped) << "Run after Stop did not play on from the kept position";
 }
 
+// While it plays, the position runs on between the pipeline's answers; a seek must end that at once.
+TEST_P(Preview, ASeekWhilePlayingShowsItsTargetAtOnce) {
+  ASSERT_EQ(m_control->Run(), S_OK);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  Position();
+  for (LONGLONG ms : {6000, 1000}) {
+    SeekTo(ms * kUnitsPerMs);
+    // Far less than the distance of either seek, more than a frame and the moments since it landed.
+    EXPECT_NEAR(static_cast<double>(Position()), static_cast<double>(ms * kUnitsPerMs), 500.0 * kUnitsPerMs) << ms;
+  }
+  ASSERT_EQ(m_control->Stop(), S_OK);
+}
+
 TEST_P(Preview, EndOfStreamCompletesAndRunAfterItPlaysAgain) {
   LONG code = -1;
   LONG_PTR p1 = 0;
