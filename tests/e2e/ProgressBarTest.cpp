@@ -109,6 +109,9 @@ TEST_F(ProgressBarTest, TheBarFillsStepByStepAndTheWindowAnswersTheMouse) {
     double step = fills.size() >= 2 ? fills.back() - fills[fills.size() - 2] : 0;
     if (size == lastSize || step < 0.05) slice = std::min<std::chrono::milliseconds>(slice * 2, 2000ms);
     if (step > 0.2) slice = std::max<std::chrono::milliseconds>(slice / 2, 5ms);
+    // The encoder writes in bursts of a few seconds of sound, so slices that saw no growth are no
+    // sign of a slow run once the bar has started: long ones would pass over the whole bar.
+    if (!fills.empty() && fills.back() > 0) slice = std::min<std::chrono::milliseconds>(slice, 100ms);
     lastSize = size;
     ::kill(pid, SIGCONT);
     std::this_thread::sleep_for(slice);
