@@ -14,7 +14,6 @@ namespace dshow {
 
 namespace {
 
-
 // LAME's own bound for what one call can give back: 1.25 times the samples plus 7200 bytes.
 size_t OutputBound(size_t frames) { return frames + frames / 4 + 7200; }
 

@@ -20,8 +20,10 @@ struct WmaStream {
   AVCodecContext* context = nullptr;
   AVPacket* packet = nullptr;
   AVFrame* frame = nullptr;
-  // Packets with the zero padding libavcodec may read past their end.
+  // Packets with the zero padding libavcodec may read past their end, and the sound of one packet:
+  // kept from packet to packet so that their room is reused.
   std::vector<uint8_t> padded;
+  std::vector<float> sound;
   int channels = 0;
 };
 
@@ -130,22 +132,23 @@ gboolean SetFormat(GstAudioDecoder* decoder, GstCaps* caps) {
   return gst_audio_decoder_set_output_format(decoder, &info);
 }
 
-// Appends a decoded frame, whatever sample format the codec gave it in, as interleaved floats.
+// Appends a decoded frame as interleaved floats. WMA 1 and 2 decode to planar floats; packed ones
+// are taken too, anything else is refused.
 bool AppendFrame(const AVFrame& frame, int channels, std::vector<float>* out) {
-  const size_t base = out->size();
   const size_t samples = static_cast<size_t>(frame.nb_samples);
-  out->resize(base + samples * static_cast<size_t>(channels));
+  const size_t count = samples * static_cast<size_t>(channels);
+  if (frame.format == AV_SAMPLE_FMT_FLT) {
+    const auto* from = reinterpret_cast<const float*>(frame.extended_data[0]);
+    out->insert(out->end(), from, from + count);
+    return true;
+  }
+  if (frame.format != AV_SAMPLE_FMT_FLTP) return false;
+  const size_t base = out->size();
+  out->resize(base + count);
   float* to = out->data() + base;
   for (int c = 0; c < channels; ++c) {
-    for (size_t i = 0; i < samples; ++i) {
-      float value = 0;
-      switch (frame.format) {
-        case AV_SAMPLE_FMT_FLTP: value = reinterpret_cast<const float*>(frame.extended_data[c])[i]; break;
-        case AV_SAMPLE_FMT_FLT: value = reinterpret_cast<const float*>(frame.extended_data[0])[i * channels + c]; break;
-        default: return false;
-      }
-      to[i * static_cast<size_t>(channels) + static_cast<size_t>(c)] = value;
-    }
+    const auto* from = reinterpret_cast<const float*>(frame.extended_data[c]);
+    for (size_t i = 0; i < samples; ++i) to[i * static_cast<size_t>(channels) + static_cast<size_t>(c)] = from[i];
   }
   return true;
 }
@@ -177,7 +180,8 @@ GstFlowReturn HandleFrame(GstAudioDecoder* decoder, GstBuffer* buffer) {
   }
   GstMapInfo map;
   if (!gst_buffer_map(buffer, &map, GST_MAP_READ)) return GST_FLOW_ERROR;
-  std::vector<float> sound;
+  std::vector<float>& sound = stream->sound;
+  sound.clear();
   const bool accepted = map.size == 0 || DecodePacket(stream, map.data, map.size, &sound);
   gst_buffer_unmap(buffer, &map);
   if (!accepted) {

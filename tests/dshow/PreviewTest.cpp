@@ -83,8 +83,13 @@ TEST_P(Preview, PlaysOnAndStopKeepsThePosition) {
 // While it plays, the position runs on between the pipeline's answers; a seek must end that at once.
 TEST_P(Preview, ASeekWhilePlayingShowsItsTargetAtOnce) {
   ASSERT_EQ(m_control->Run(), S_OK);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  Position();
+  // Playing once the position moves: from then on answers are kept and run on with the clock.
+  const LONGLONG started = Position();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (Position() == started && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_GT(Position(), started) << "the preview did not start playing";
   for (LONGLONG ms : {6000, 1000}) {
     SeekTo(ms * kUnitsPerMs);
     // Far less than the distance of either seek, more than a frame and the moments since it landed.
